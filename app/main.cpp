@@ -1,0 +1,26 @@
+#include "platform/ui.h"
+#include "prediction/form1.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without this, Qt aborts with a message about platform plugins that tells a user little.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("qel-predictions: no graphical session found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                   "Start it from a desktop session.\n",
+                   stderr);
+        return 1;
+    }
+#endif
+    QApplication app(argc, argv);
+    QApplication::setFont(platform::dialogFont());
+
+    Form1 form;
+    form.show();
+    return app.exec();
+}

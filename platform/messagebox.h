@@ -1,0 +1,12 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace platform {
+
+// The program's only kind of message: modal, a prompt and a title, a single OK button, no icon.
+// Returns when the user has closed the box.
+void messageBox(QWidget *parent, const QString &prompt, const QString &title);
+
+} // namespace platform

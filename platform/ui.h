@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+
+// The font every window uses; the layouts were drawn for an 8-point dialog font with Arial-like widths.
+QFont dialogFont();
+
+// Colours as the layouts name them.
+inline const QColor blue{0, 0, 255};
+inline const QColor black{0, 0, 0};
+
+void centerOnScreen(QWidget *window);
+
+QColor textColor(const QLabel *label);
+void setTextColor(QLabel *label, const QColor &color);
+
+} // namespace platform
+
+class QPlainTextEdit;
+
+namespace platform {
+
+// Text boxes take and give their whole content with CR LF line breaks; Qt's document keeps its own.
+void setBoxText(QPlainTextEdit *box, const QString &text);
+QString boxText(const QPlainTextEdit *box);
+
+// A multi-line box the user can read, select and copy, but not edit.
+void makeReadOnly(QPlainTextEdit *box);
+
+} // namespace platform
