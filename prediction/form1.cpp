@@ -93,8 +93,10 @@ Form1::Form1(QWidget *parent)
     Text1->setAccessibleName(tr("Предсказание"));
 
     connect(Command1, &QPushButton::clicked, this, &Form1::predict);
+    // Queued: an arrow key presses the next button before moving the focus onto it, and the focus
+    // must end up on Predict all the same.
     for (QButtonGroup *group : {group1, group2, group3})
-        connect(group, &QButtonGroup::idClicked, this, &Form1::returnFocus);
+        connect(group, &QButtonGroup::idClicked, this, &Form1::returnFocus, Qt::QueuedConnection);
 
     QWidget *previous = Command1;
     for (const auto *options : {&Option1, &Option2, &Option3}) {

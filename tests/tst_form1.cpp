@@ -146,7 +146,7 @@ void TestForm1::pressingMovesTheDownStateAndReturnsFocus()
         QTest::mouseClick(group(which)[index], Qt::LeftButton);
         expected[which] = index;
         QCOMPARE(pressed(), expected);
-        QCOMPARE(QApplication::focusWidget(), form->Command1);
+        QTRY_COMPARE(QApplication::focusWidget(), form->Command1);
     }
 }
 
@@ -154,21 +154,35 @@ void TestForm1::keyboardPressReturnsFocus_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<int>("index");
-    QTest::newRow("weekday Чт") << 0 << 3;
-    QTest::newRow("day 31") << 1 << 30;
-    QTest::newRow("time Полдень") << 2 << 1;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("pressedAfter");
+    QTest::newRow("space on weekday Чт") << 0 << 3 << int(Qt::Key_Space) << 3;
+    QTest::newRow("space on day 31") << 1 << 30 << int(Qt::Key_Space) << 30;
+    QTest::newRow("space on time Полдень") << 2 << 1 << int(Qt::Key_Space) << 1;
+    QTest::newRow("right arrow from weekday Чт") << 0 << 3 << int(Qt::Key_Right) << 4;
+    QTest::newRow("left arrow from day 2") << 1 << 1 << int(Qt::Key_Left) << 0;
+    QTest::newRow("down arrow from time Утро") << 2 << 0 << int(Qt::Key_Down) << 1;
 }
 
 void TestForm1::keyboardPressReturnsFocus()
 {
     QFETCH(int, which);
     QFETCH(int, index);
+    QFETCH(int, key);
+    QFETCH(int, pressedAfter);
     QPushButton *option = group(which)[index];
+    if (key != Qt::Key_Space) {
+        // Arrows move a choice that exists; they do not make the first one.
+        QTest::mouseClick(option, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), form->Command1);
+    }
     option->setFocus();
     QCOMPARE(QApplication::focusWidget(), option);
-    QTest::keyClick(option, Qt::Key_Space);
-    QVERIFY(option->isChecked());
-    QCOMPARE(QApplication::focusWidget(), form->Command1);
+    QTest::keyClick(option, Qt::Key(key));
+    QTRY_COMPARE(QApplication::focusWidget(), form->Command1);
+    Groups expected{-1, -1, -1};
+    expected[which] = pressedAfter;
+    QCOMPARE(pressed(), expected);
 }
 
 void TestForm1::predict_data()
