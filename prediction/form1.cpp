@@ -1,6 +1,9 @@
 #include "prediction/form1.h"
 
 #include "app/version.h"
+#include "help/about.h"
+#include "help/author.h"
+#include "platform/clickablelabel.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
@@ -8,9 +11,11 @@
 #include "prediction/composer.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -92,7 +97,14 @@ Form1::Form1(QWidget *parent)
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setAccessibleName(tr("Предсказание"));
 
+    createEmblem();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(250);
+    connect(Timer1, &QTimer::timeout, this, &Form1::animate);
+    Timer1->start();
+
     connect(Command1, &QPushButton::clicked, this, &Form1::predict);
+    connect(Command2, &QPushButton::clicked, this, &Form1::showAbout);
     // Queued: an arrow key presses the next button before moving the focus onto it, and the focus
     // must end up on Predict all the same.
     for (QButtonGroup *group : {group1, group2, group3})
@@ -109,6 +121,17 @@ Form1::Form1(QWidget *parent)
     setTabOrder(Command2, Text1);
     Command1->setFocus();
     platform::centerOnScreen(this);
+}
+
+Form1::~Form1()
+{
+    // The About window has no owner, so nothing else would take it down.
+    delete About;
+}
+
+about *Form1::aboutWindow() const
+{
+    return About;
 }
 
 QString Form1::title()
@@ -130,6 +153,40 @@ QList<QPushButton *> Form1::createOptions(QGroupBox *frame, QButtonGroup *group,
     return options;
 }
 
+void Form1::createEmblem()
+{
+    // Calm for a second, then the mouth opens and closes: one picture per tick of the cycle.
+    static const char *const frames[] = {"calm", "grimace", "wide", "grimace", "wide", "grimace",
+                                         "wide", "grimace", "calm", "calm", "calm"};
+    for (const char *frame : frames) {
+        const QPixmap picture(QStringLiteral(":/emblem/%1.gif").arg(QLatin1String(frame)));
+        auto *image = new platform::ClickableLabel(this);
+        image->setPixmap(picture);
+        image->setFocusPolicy(Qt::NoFocus);
+        image->setGeometry(twips::rect(2205, 2070, 285, 360));
+        image->setCursor(Qt::CrossCursor);
+        image->setAccessibleName(tr("Чертёнок"));
+        image->setAccessibleDescription(tr("Нажмите, чтобы узнать, как связаться с автором"));
+        image->setVisible(Image1.isEmpty());
+        connect(image, &platform::ClickableLabel::clicked, this, &Form1::showContact);
+        Image1.append(image);
+    }
+}
+
+void Form1::animate()
+{
+    Image1[FrameIndex]->hide();
+    FrameIndex = qint16(FrameIndex + 1);
+    if (FrameIndex == Image1.size())
+        FrameIndex = 0;
+    Image1[FrameIndex]->show();
+}
+
+void Form1::showContact()
+{
+    platform::messageBox(this, tr("     Жду Вас на ICQ ") + author::icqNumber, author::name);
+}
+
 void Form1::returnFocus()
 {
     Command1->setFocus();
@@ -148,4 +205,20 @@ void Form1::predict()
         platform::messageBox(this, tr("Вы ничего не выбрали"), tr("          Ошибка"));
 
     platform::setBoxText(Text1, composer::compose(DayTimeText, WeekdayText, MonthDayText));
+}
+
+void Form1::showAbout()
+{
+    if (!About)
+        About = new about;
+    About->show();
+    About->raise();
+    About->activateWindow();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (About)
+        About->close();
+    QWidget::closeEvent(event);
 }

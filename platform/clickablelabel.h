@@ -4,13 +4,13 @@
 
 namespace platform {
 
-// A picture at its natural size that reports clicks; many of them can share one spot.
-class ImageControl : public QLabel
+// A label, or a picture at its natural size, that reports clicks.
+class ClickableLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit ImageControl(const QPixmap &picture, QWidget *parent = nullptr);
+    explicit ClickableLabel(QWidget *parent = nullptr);
 
 signals:
     void clicked();

@@ -1,18 +1,16 @@
-#include "platform/imagecontrol.h"
+#include "platform/clickablelabel.h"
 
 #include <QMouseEvent>
 
 namespace platform {
 
-ImageControl::ImageControl(const QPixmap &picture, QWidget *parent)
+ClickableLabel::ClickableLabel(QWidget *parent)
     : QLabel(parent)
 {
-    setPixmap(picture);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setFocusPolicy(Qt::NoFocus);
 }
 
-void ImageControl::mouseReleaseEvent(QMouseEvent *event)
+void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
