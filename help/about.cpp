@@ -41,6 +41,7 @@ about::about(QWidget *parent)
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setFixedSize(twips::size(4890, 4200));
+    setWindowIcon(platform::programIcon());
 
     // Created bottom first: where two controls overlap, the later one is drawn in front.
     Frame1 = new QGroupBox(this);
@@ -50,6 +51,9 @@ about::about(QWidget *parent)
     Text1->setGeometry(twips::rect(4980, 105, 3870, 4005));
     platform::makeReadOnly(Text1);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Wrap between words only: the separator lines of hyphens then run to the edge instead of
+    // spilling a few hyphens onto a line of their own.
+    Text1->setWordWrapMode(QTextOption::WordWrap);
     platform::setBoxText(Text1, resourceText(QStringLiteral(":/texts/other_programs.txt")));
     Text1->setAccessibleName(tr("Другие мои программы"));
     // Out of view until the window is widened, so out of the Tab chain as well.
@@ -91,9 +95,14 @@ about::about(QWidget *parent)
     connect(Label4, &platform::ClickableLabel::clicked, this, &about::openIcqPage);
 
     // Lies on the first words of the second sentence, which are its own text, so that they blink.
+    // It paints the panel's background over exactly its twin: two antialiased copies of the same
+    // glyphs, one drawn over the other, would look bold.
     Label6 = new platform::ClickableLabel(Frame1);
     Label6->setText(tr("Другие мои программы"));
-    Label6->setGeometry(twips::rect(90, panelFirstLineTop + lineHeight, 1890, 225));
+    const QFontMetrics metrics(font());
+    Label6->setGeometry(twips::toPixels(90), twips::toPixels(panelFirstLineTop + lineHeight),
+                        metrics.horizontalAdvance(Label6->text()), metrics.lineSpacing());
+    Label6->setAutoFillBackground(true);
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->setToolTip(tr(" Показать список программ "));
     platform::setTextColor(Label6, platform::blue);

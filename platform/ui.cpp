@@ -18,6 +18,11 @@ QFont dialogFont()
     return font;
 }
 
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/icon/eye.ico"));
+}
+
 void centerOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 
 class QLabel;
 class QWidget;
@@ -14,6 +15,9 @@ QFont dialogFont();
 // Colours as the layouts name them.
 inline const QColor blue{0, 0, 255};
 inline const QColor black{0, 0, 0};
+
+// The blue eye both windows show.
+QIcon programIcon();
 
 void centerOnScreen(QWidget *window);
 

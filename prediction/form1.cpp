@@ -53,6 +53,7 @@ Form1::Form1(QWidget *parent)
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setFixedSize(twips::size(4680, 4680));
+    setWindowIcon(platform::programIcon());
 
     Frame1 = new QGroupBox(tr("День недели"), this);
     Frame1->setGeometry(twips::rect(105, 105, 3270, 690));

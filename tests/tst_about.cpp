@@ -198,9 +198,10 @@ void TestAbout::linkPanelReadsAsThreeSentences()
     QCOMPARE(window->Label6->text(), lines[1].left(20));
     QCOMPARE(window->Label6->pos(), QPoint(window->Label5->x(), lineTop + lineHeight));
     QCOMPARE(window->Label6->font(), window->Label5->font());
-    QVERIFY(!window->Label6->autoFillBackground());
     QCOMPARE(window->Label6->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(metrics.horizontalAdvance(window->Label6->text()) <= window->Label6->width());
+    // It hides its twin and nothing else: not the next word, not the line below.
+    QCOMPARE(window->Label6->width(), metrics.horizontalAdvance(window->Label6->text()));
+    QVERIFY(window->Label6->height() <= lineHeight);
     QVERIFY(window->Label5->height() >= 3 * lineHeight);
 }
 

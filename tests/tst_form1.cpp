@@ -77,6 +77,8 @@ void TestForm1::startState()
     QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(form->geometry().center(), form->screen()->availableGeometry().center());
+    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
 
     QCOMPARE(pressed(), (Groups{-1, -1, -1}));
     QVERIFY(form->Text1->toPlainText().isEmpty());

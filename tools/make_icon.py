@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+"""Build the eye icon from its text drawings.
+
+Reads palette.txt, eye-32.txt and eye-16.txt from the icon folder and writes
+eye.ico (32x32 and 16x16, 16 colours each), eye-32.png, eye-16.png, eye.svg
+and, when ImageMagick or rsvg-convert is at hand, eye-128.png from the SVG.
+
+Usage: make_icon.py [icon_dir]   (default: assets/icon beside this tool)
+"""
+
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+SIZES = (32, 16)  # order of the images inside the .ico
+
+
+def read_palette(path):
+    chars, colours = [], []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            ch, rgb = line.split()[:2]
+            if len(ch) != 1 or ch in chars:
+                sys.exit(f"{path}: bad or repeated character {ch!r}")
+            if len(rgb) != 7 or rgb[0] != "#":
+                sys.exit(f"{path}: bad colour {rgb!r}")
+            chars.append(ch)
+            colours.append(tuple(int(rgb[i:i + 2], 16) for i in (1, 3, 5)))
+    if len(chars) != 16 or chars[0] != ".":
+        sys.exit(f"{path}: need 16 entries with '.' (transparent) first")
+    return chars, colours
+
+
+def read_grid(path, size, chars):
+    with open(path, encoding="utf-8") as f:
+        rows = [ln.rstrip("\n") for ln in f if ln.strip()]
+    if len(rows) != size or any(len(r) != size for r in rows):
+        sys.exit(f"{path}: expected {size} rows of {size} characters")
+    index = {ch: i for i, ch in enumerate(chars)}
+    grid = []
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch not in index:
+                sys.exit(f"{path}:{y + 1}:{x + 1}: {ch!r} is not in the palette")
+        grid.append([index[ch] for ch in row])
+    return grid
+
+
+# --- PNG -------------------------------------------------------------------
+
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def write_png(path, grid, colours):
+    size = len(grid)
+    raw = bytearray()
+    for row in grid:
+        raw.append(0)  # filter: none
+        for i in row:
+            r, g, b = colours[i]
+            raw += bytes((r, g, b, 0 if i == 0 else 255))
+    data = (b"\x89PNG\r\n\x1a\n"
+            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + png_chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# --- ICO -------------------------------------------------------------------
+
+def ico_image(grid, colours):
+    """One 4-bit icon image: header, palette, colour bits, AND mask."""
+    size = len(grid)
+    xor_stride = (size * 4 + 31) // 32 * 4
+    and_stride = (size + 31) // 32 * 4
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0,
+                         (xor_stride + and_stride) * size, 0, 0, 16, 0)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in colours)
+    xor_bits = bytearray()
+    and_bits = bytearray()
+    for row in reversed(grid):  # bitmaps are stored bottom-up
+        line = bytearray(xor_stride)
+        for x, i in enumerate(row):
+            line[x // 2] |= i << (4 if x % 2 == 0 else 0)
+        xor_bits += line
+        mask = bytearray(and_stride)
+        for x, i in enumerate(row):
+            if i == 0:
+                mask[x // 8] |= 0x80 >> (x % 8)
+        and_bits += mask
+    return header + palette + bytes(xor_bits) + bytes(and_bits)
+
+
+def write_ico(path, grids, colours):
+    images = [ico_image(g, colours) for g in grids]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for grid, img in zip(grids, images):
+        size = len(grid)
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(img), offset)
+        offset += len(img)
+    out += b"".join(images)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+# --- SVG -------------------------------------------------------------------
+# The same eye drawn with circles and arcs on the 32-pixel grid of eye-32.txt.
+# Every part that reaches a lid is cut by that lid's circle with explicit arcs,
+# every filled shape says stroke="none", and the outline is a filled lens
+# rather than a stroke: ImageMagick's own SVG renderer ignores clip paths and
+# gradients, strokes fills by default and closes an open arc when stroking it.
+# The declared size is 256 because that renderer rasterizes at the declared
+# size before any -resize; smaller would blur the 128 px picture.
+
+EYE_Y = 17.0                  # height of both corners
+WHITE = (1.2, 10.0, 26.0)     # corner inset, top and bottom of the white
+OUTLINE = (0.0, 8.0, 27.0)    # the same for the outline around it
+SHADOW = 1.3                  # depth of the shade under the upper lid
+IRIS = (16.0, 16.3, 7.8)      # centre and radius
+PUPIL = (16.0, 16.5, 3.0)
+LASHES = [  # (start, bend, end) of the left half, mirrored for the right
+    ((13.5, 8.6), (13.3, 6.0), (12.5, 4.4)),
+    ((8.5, 9.6), (8.4, 7.2), (7.4, 5.4)),
+    ((6.0, 10.6), (4.8, 9.0), (3.4, 7.4)),
+]
+
+
+def lid_circle(inset, y, sagitta):
+    """Circle through both corners, pulled in by inset, bowing to height y."""
+    half = 16.0 - inset
+    sag = EYE_Y - y
+    r = (half * half + sag * sag) / (2 * abs(sag))
+    return 16.0, y + math.copysign(r, sag), r
+
+
+def f(v):
+    return f"{v:.3f}".rstrip("0").rstrip(".")
+
+
+def circle_path(c):
+    cx, cy, r = c
+    return (f"M{f(cx - r)} {f(cy)}A{f(r)} {f(r)} 0 1 0 {f(cx + r)} {f(cy)}"
+            f"A{f(r)} {f(r)} 0 1 0 {f(cx - r)} {f(cy)}Z")
+
+
+def disc_meet(a, b):
+    """Path of the overlap of discs a and b, each (cx, cy, r)."""
+    (ax, ay, ar), (bx, by, br) = a, b
+    d = math.hypot(bx - ax, by - ay)
+    if d + ar <= br:
+        return circle_path(a)
+    if d + br <= ar:
+        return circle_path(b)
+    if d >= ar + br:
+        raise ValueError("discs do not overlap")
+    ux, uy = (bx - ax) / d, (by - ay) / d
+    along = (d * d + ar * ar - br * br) / (2 * d)  # from a's centre to the chord
+    h = math.sqrt(ar * ar - along * along)
+    p1 = (ax + along * ux - h * uy, ay + along * uy + h * ux)
+    p2 = (ax + along * ux + h * uy, ay + along * uy - h * ux)
+    # Both arcs turn the same way; an arc is the long one when its centre
+    # lies beyond the chord.
+    large_a = 1 if along < 0 else 0
+    large_b = 1 if d - along < 0 else 0
+    return (f"M{f(p1[0])} {f(p1[1])}"
+            f"A{f(ar)} {f(ar)} 0 {large_a} 0 {f(p2[0])} {f(p2[1])}"
+            f"A{f(br)} {f(br)} 0 {large_b} 0 {f(p1[0])} {f(p1[1])}Z")
+
+
+def make_svg(colour):
+    def lens(inset, top, bottom):
+        return lid_circle(inset, top, EYE_Y - top), lid_circle(inset, bottom, EYE_Y - bottom)
+
+    up, down = lens(*WHITE)
+    out_up, out_down = lens(*OUTLINE)
+    lit = (up[0], up[1], up[2] - SHADOW)
+    ix, iy, ir = IRIS
+    px, py, pr = PUPIL
+    shapes = []
+
+    def fill(d, key):
+        shapes.append(f'<path d="{d}" fill="{colour[key]}" stroke="none"/>')
+
+    for (x0, y0), (qx, qy), (x1, y1) in LASHES:
+        for m in (lambda x: x, lambda x: 32.0 - x):
+            d = f"M{f(m(x0))} {f(y0)}Q{f(m(qx))} {f(qy)} {f(m(x1))} {f(y1)}"
+            shapes.append(f'<path d="{d}" fill="none" stroke="{colour["D"]}" '
+                          f'stroke-width="1.15" stroke-linecap="round"/>')
+    fill(disc_meet(out_up, out_down), "D")
+    fill(disc_meet(up, down), "w")
+    fill(disc_meet(lit, down), "W")
+    fill(disc_meet((ix, iy, ir), up), "N")
+    fill(disc_meet((ix, iy, ir - 1.0), up), "B")
+    fill(disc_meet((ix, iy + 1.0, ir - 2.0), up), "b")
+    fill(circle_path((ix, iy + 2.9, ir - 3.8)), "l")
+    fill(circle_path((ix + 3.7, iy + 4.7, 1.05)), "c")
+    fill(circle_path((px, py, pr + 0.8)), "n")
+    fill(circle_path((px, py, pr)), "K")
+    fill(circle_path((px - 1.9, py - 0.8, 1.15)), "W")
+    fill(circle_path((px + 1.5, py + 3.0, 0.55)), "W")
+    body = "\n  ".join(shapes)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">\n'
+            f"  {body}\n</svg>\n")
+
+
+def render_svg(svg, png, size):
+    """Name of the renderer that drew the picture, or None."""
+    if shutil.which("rsvg-convert"):
+        cmd = ["rsvg-convert", "-w", str(size), "-h", str(size), "-o", png, svg]
+    elif shutil.which("convert"):
+        # 8-bit like the other pictures, and no time stamps so reruns match
+        cmd = ["convert", "-background", "none", svg, "-resize", f"{size}x{size}",
+               "-depth", "8", "-define", "png:exclude-chunks=date,time", png]
+    else:
+        return None
+    if subprocess.run(cmd).returncode != 0 or not os.path.exists(png):
+        return None
+    return " ".join(cmd[:1])
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    icon_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "icon")
+    chars, colours = read_palette(os.path.join(icon_dir, "palette.txt"))
+    grids = [read_grid(os.path.join(icon_dir, f"eye-{s}.txt"), s, chars) for s in SIZES]
+
+    write_ico(os.path.join(icon_dir, "eye.ico"), grids, colours)
+    for size, grid in zip(SIZES, grids):
+        write_png(os.path.join(icon_dir, f"eye-{size}.png"), grid, colours)
+
+    hexes = {ch: "#%02x%02x%02x" % c for ch, c in zip(chars, colours)}
+    svg_path = os.path.join(icon_dir, "eye.svg")
+    with open(svg_path, "w", encoding="utf-8") as fh:
+        fh.write(make_svg(hexes))
+    tool = render_svg(svg_path, os.path.join(icon_dir, "eye-128.png"), 128)
+    print("eye-128.png:", f"rendered with {tool}" if tool else "not rendered (no SVG renderer)")
+
+
+if __name__ == "__main__":
+    main()
