@@ -85,8 +85,9 @@ about::about(QWidget *parent)
                     + tr("Режим On-Line тоже приветствуется на ICQ"));
 
     Label9 = createLink(author::email, tr(" Только без мата !!! "), 3540, 0, 1095);
-    Label10 = createLink(author::webHost, tr(" Бесплатные программы для учащихся, учителей, программистов и Web-дизайнеров "),
-                         3120, 1, 1500);
+    Label10 = createLink(author::webHost,
+                         tr(" Бесплатные программы для учащихся, учителей, программистов и Web-дизайнеров "), 3120, 1,
+                         1500);
     Label4 = createLink(author::icqNumber, tr(" Добавить ") + author::name + tr(" в свой список ICQ контактов "), 3480,
                         2, 900);
 
@@ -129,8 +130,7 @@ QString about::description()
               "Вот уж не ожидал такую мистику.\r\n");
 }
 
-platform::ClickableLabel *about::createLink(const QString &text, const QString &toolTip, int left, int line,
-                                            int width)
+platform::ClickableLabel *about::createLink(const QString &text, const QString &toolTip, int left, int line, int width)
 {
     const int lineHeight = QFontMetrics(font()).lineSpacing() * twips::perPixel;
     auto *label = new platform::ClickableLabel(Frame1);

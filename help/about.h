@@ -26,11 +26,11 @@ public:
     static QUrl icqUrl();
     static QUrl mailUrl();
 
-    QPlainTextEdit *Text2; // the description, covering the photo
-    QLabel *Picture1;      // the photo
-    QTimer *Timer1;        // makes Label6 blink
-    QPlainTextEdit *Text1; // other programs, beyond the right edge until widened
-    QGroupBox *Frame1;     // the link panel
+    QPlainTextEdit *Text2;             // the description, covering the photo
+    QLabel *Picture1;                  // the photo
+    QTimer *Timer1;                    // makes Label6 blink
+    QPlainTextEdit *Text1;             // other programs, beyond the right edge until widened
+    QGroupBox *Frame1;                 // the link panel
     platform::ClickableLabel *Label6;  // "Другие мои программы", blinking
     platform::ClickableLabel *Label4;  // ICQ number
     platform::ClickableLabel *Label10; // web site

@@ -13,8 +13,8 @@ namespace platform {
 QFont dialogFont();
 
 // Colours as the layouts name them.
-inline const QColor blue{0, 0, 255};
-inline const QColor black{0, 0, 0};
+inline const QColor blue {0, 0, 255};
+inline const QColor black {0, 0, 0};
 
 // The blue eye both windows show.
 QIcon programIcon();

@@ -43,8 +43,9 @@ void setEntries(const QList<QPushButton *> &options, const QList<catalogue::Entr
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(title());
@@ -157,8 +158,8 @@ QList<QPushButton *> Form1::createOptions(QGroupBox *frame, QButtonGroup *group,
 void Form1::createEmblem()
 {
     // Calm for a second, then the mouth opens and closes: one picture per tick of the cycle.
-    static const char *const frames[] = {"calm", "grimace", "wide", "grimace", "wide", "grimace",
-                                         "wide", "grimace", "calm", "calm", "calm"};
+    static const char *const frames[]
+        = {"calm", "grimace", "wide", "grimace", "wide", "grimace", "wide", "grimace", "calm", "calm", "calm"};
     for (const char *frame : frames) {
         const QPixmap picture(QStringLiteral(":/emblem/%1.gif").arg(QLatin1String(frame)));
         auto *image = new platform::ClickableLabel(this);

@@ -33,12 +33,12 @@ public:
     QGroupBox *Frame1;
     QGroupBox *Frame2;
     QGroupBox *Frame3;
-    QList<QPushButton *> Option1; // weekday
-    QList<QPushButton *> Option2; // day of month
-    QList<QPushButton *> Option3; // time of day
-    QPlainTextEdit *Text1;        // the prophecy
+    QList<QPushButton *> Option1;             // weekday
+    QList<QPushButton *> Option2;             // day of month
+    QList<QPushButton *> Option3;             // time of day
+    QPlainTextEdit *Text1;                    // the prophecy
     QList<platform::ClickableLabel *> Image1; // the emblem's frames, stacked on one spot
-    QTimer *Timer1;                         // drives the emblem
+    QTimer *Timer1;                           // drives the emblem
 
     qint16 frameIndex() const { return FrameIndex; }
     about *aboutWindow() const;

@@ -151,7 +151,7 @@ void TestAbout::blink()
         window->blink();
         seen.append(platform::textColor(window->Label6));
     }
-    QCOMPARE(seen, (QList<QColor>{platform::black, platform::blue, platform::black, platform::blue}));
+    QCOMPARE(seen, (QList<QColor> {platform::black, platform::blue, platform::black, platform::blue}));
 
     // Any other colour goes back to blue.
     platform::setTextColor(window->Label6, Qt::red);
@@ -169,9 +169,10 @@ void TestAbout::linkPanelReadsAsThreeSentences()
 {
     about *window = openAbout();
     const QStringList lines = window->Label5->text().split(QLatin1Char('\n'));
-    QCOMPARE(lines, (QStringList{QStringLiteral("Отзывы и свои предложения присылайте на"),
-                                 QStringLiteral("Другие мои программы Вы найдёте на"),
-                                 QStringLiteral("Режим On-Line тоже приветствуется на ICQ")}));
+    QCOMPARE(lines,
+             (QStringList {QStringLiteral("Отзывы и свои предложения присылайте на"),
+                           QStringLiteral("Другие мои программы Вы найдёте на"),
+                           QStringLiteral("Режим On-Line тоже приветствуется на ICQ")}));
     QCOMPARE(window->Label9->text(), author::email);
     QCOMPARE(window->Label10->text(), author::webHost);
     QCOMPARE(window->Label4->text(), author::icqNumber);
@@ -181,13 +182,12 @@ void TestAbout::linkPanelReadsAsThreeSentences()
     const int lineTop = window->Label5->y();
     const int lineHeight = metrics.lineSpacing();
     // Each link completes its line: on the line, after its last character, wholly inside the panel.
-    const QList<platform::ClickableLabel *> links{window->Label9, window->Label10, window->Label4};
+    const QList<platform::ClickableLabel *> links {window->Label9, window->Label10, window->Label4};
     for (int line = 0; line < 3; ++line) {
         const platform::ClickableLabel *link = links[line];
         QCOMPARE(link->font(), window->Label5->font());
         QCOMPARE(link->y(), lineTop + line * lineHeight);
-        QVERIFY2(link->x() >= window->Label5->x() + metrics.horizontalAdvance(lines[line]),
-                 qPrintable(link->text()));
+        QVERIFY2(link->x() >= window->Label5->x() + metrics.horizontalAdvance(lines[line]), qPrintable(link->text()));
         QVERIFY2(metrics.horizontalAdvance(link->text()) <= link->width(), qPrintable(link->text()));
         QVERIFY(link->geometry().right() < window->Frame1->width());
         QCOMPARE(platform::textColor(link), platform::blue);
@@ -209,12 +209,16 @@ void TestAbout::toolTips_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("toolTip");
-    QTest::newRow("photo") << "Picture1" << " Привет с большого бодуна ";
-    QTest::newRow("other programs") << "Label6" << " Показать список программ ";
-    QTest::newRow("ICQ") << "Label4" << " Добавить Зорвиклин в свой список ICQ контактов ";
+    QTest::newRow("photo") << "Picture1"
+                           << " Привет с большого бодуна ";
+    QTest::newRow("other programs") << "Label6"
+                                    << " Показать список программ ";
+    QTest::newRow("ICQ") << "Label4"
+                         << " Добавить Зорвиклин в свой список ICQ контактов ";
     QTest::newRow("web site") << "Label10"
                               << " Бесплатные программы для учащихся, учителей, программистов и Web-дизайнеров ";
-    QTest::newRow("e-mail") << "Label9" << " Только без мата !!! ";
+    QTest::newRow("e-mail") << "Label9"
+                            << " Только без мата !!! ";
 }
 
 void TestAbout::toolTips()
@@ -222,17 +226,17 @@ void TestAbout::toolTips()
     QFETCH(QString, control);
     QFETCH(QString, toolTip);
     about *window = openAbout();
-    const QHash<QString, QWidget *> controls{{QStringLiteral("Picture1"), window->Picture1},
-                                             {QStringLiteral("Label6"), window->Label6},
-                                             {QStringLiteral("Label4"), window->Label4},
-                                             {QStringLiteral("Label10"), window->Label10},
-                                             {QStringLiteral("Label9"), window->Label9}};
+    const QHash<QString, QWidget *> controls {{QStringLiteral("Picture1"), window->Picture1},
+                                              {QStringLiteral("Label6"), window->Label6},
+                                              {QStringLiteral("Label4"), window->Label4},
+                                              {QStringLiteral("Label10"), window->Label10},
+                                              {QStringLiteral("Label9"), window->Label9}};
     QCOMPARE(controls.value(control)->toolTip(), toolTip);
 }
 
 void TestAbout::description()
 {
-    const QStringList lines{
+    const QStringList lines {
         QStringLiteral("Надеюсь, что данная программа будет интересна женщинам. Предсказание или пророчество "
                        "основных событий распространяется на период времени, равный промежутку между началом "
                        "\"критических дней\" двух циклов. "),

@@ -13,9 +13,12 @@ enum Quote { NoQuote, Quoted, QuotedAtEnd };
 QList<catalogue::Entry> entriesOf(int group)
 {
     switch (group) {
-    case Weekday: return catalogue::weekdays();
-    case MonthDay: return catalogue::monthDays();
-    default: return catalogue::dayTimes();
+    case Weekday:
+        return catalogue::weekdays();
+    case MonthDay:
+        return catalogue::monthDays();
+    default:
+        return catalogue::dayTimes();
     }
 }
 
@@ -57,11 +60,9 @@ void TestCatalogue::captions_data()
         days << QString::number(day);
 
     QTest::newRow("weekday") << int(Weekday)
-                             << QStringList{u"Пн"_s, u"Вт"_s, u"Ср"_s, u"Чт"_s,
-                                            u"Пт"_s, u"Сб"_s, u"Вс"_s};
+                             << QStringList {u"Пн"_s, u"Вт"_s, u"Ср"_s, u"Чт"_s, u"Пт"_s, u"Сб"_s, u"Вс"_s};
     QTest::newRow("day of month") << int(MonthDay) << days;
-    QTest::newRow("time of day") << int(DayTime)
-                                 << QStringList{u"Утро"_s, u"Полдень"_s, u"Вечер"_s, u"Ночь"_s};
+    QTest::newRow("time of day") << int(DayTime) << QStringList {u"Утро"_s, u"Полдень"_s, u"Вечер"_s, u"Ночь"_s};
 }
 
 void TestCatalogue::captions()
@@ -90,56 +91,56 @@ void TestCatalogue::textRules_data()
     QTest::addColumn<QString>("ownChoice");
 
     const char *const groupNames[] = {"weekday", "day", "time"};
-    auto add = [&](Group group, int index, int length, int sentences, bool trailingBlank, int yo,
-                   int hyphens, int dashes, int colons, Quote quote, const char *ownChoice) {
+    auto add = [&](Group group, int index, int length, int sentences, bool trailingBlank, int yo, int hyphens,
+                   int dashes, int colons, Quote quote, const char *ownChoice) {
         QTest::addRow("%s %d", groupNames[group], index)
-            << int(group) << index << length << sentences << trailingBlank << yo << hyphens
-            << dashes << colons << int(quote) << QString::fromUtf8(ownChoice);
+            << int(group) << index << length << sentences << trailingBlank << yo << hyphens << dashes << colons
+            << int(quote) << QString::fromUtf8(ownChoice);
     };
 
     //  group     index len sent blank  ё  hyph dash colon quote       own choice named
-    add(Weekday,   0, 315, 4, true,  1, 0, 0, 0, NoQuote,     "понедельник");
-    add(Weekday,   1, 112, 1, true,  0, 0, 0, 0, NoQuote,     "вторник");
-    add(Weekday,   2, 347, 5, true,  1, 1, 1, 0, Quoted,      "среда");
-    add(Weekday,   3, 257, 4, true,  1, 0, 1, 2, NoQuote,     "четверг");
-    add(Weekday,   4, 106, 2, true,  0, 1, 0, 0, NoQuote,     "пятница");
-    add(Weekday,   5, 131, 2, true,  1, 0, 0, 1, NoQuote,     "суббота");
-    add(Weekday,   6, 142, 2, true,  1, 1, 0, 0, NoQuote,     "воскресенье");
-    add(MonthDay,  0,  91, 2, true,  0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay,  1,  75, 1, false, 0, 2, 0, 0, NoQuote,     "");
-    add(MonthDay,  2, 238, 3, false, 2, 0, 0, 0, NoQuote,     "третье");
-    add(MonthDay,  3,  32, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay,  4,  51, 1, false, 0, 1, 0, 0, NoQuote,     "пятое");
-    add(MonthDay,  5,  99, 2, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay,  6, 103, 2, false, 0, 1, 1, 0, NoQuote,     "");
-    add(MonthDay,  7,  79, 2, false, 0, 0, 0, 0, NoQuote,     "восьмое");
-    add(MonthDay,  8, 173, 2, false, 3, 2, 0, 1, NoQuote,     "");
-    add(MonthDay,  9, 122, 2, false, 1, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 10, 172, 2, false, 0, 1, 1, 0, NoQuote,     "одиннадцатое");
-    add(MonthDay, 11,  71, 1, false, 1, 1, 0, 0, NoQuote,     "");
-    add(MonthDay, 12,  59, 1, false, 1, 1, 0, 0, NoQuote,     "");
-    add(MonthDay, 13,  24, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 14,  22, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 15,  67, 1, false, 0, 0, 0, 0, QuotedAtEnd, "");
-    add(MonthDay, 16,  36, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 17,  68, 1, false, 1, 0, 0, 0, NoQuote,     "");
+    add(Weekday, 0, 315, 4, true, 1, 0, 0, 0, NoQuote, "понедельник");
+    add(Weekday, 1, 112, 1, true, 0, 0, 0, 0, NoQuote, "вторник");
+    add(Weekday, 2, 347, 5, true, 1, 1, 1, 0, Quoted, "среда");
+    add(Weekday, 3, 257, 4, true, 1, 0, 1, 2, NoQuote, "четверг");
+    add(Weekday, 4, 106, 2, true, 0, 1, 0, 0, NoQuote, "пятница");
+    add(Weekday, 5, 131, 2, true, 1, 0, 0, 1, NoQuote, "суббота");
+    add(Weekday, 6, 142, 2, true, 1, 1, 0, 0, NoQuote, "воскресенье");
+    add(MonthDay, 0, 91, 2, true, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 1, 75, 1, false, 0, 2, 0, 0, NoQuote, "");
+    add(MonthDay, 2, 238, 3, false, 2, 0, 0, 0, NoQuote, "третье");
+    add(MonthDay, 3, 32, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 4, 51, 1, false, 0, 1, 0, 0, NoQuote, "пятое");
+    add(MonthDay, 5, 99, 2, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 6, 103, 2, false, 0, 1, 1, 0, NoQuote, "");
+    add(MonthDay, 7, 79, 2, false, 0, 0, 0, 0, NoQuote, "восьмое");
+    add(MonthDay, 8, 173, 2, false, 3, 2, 0, 1, NoQuote, "");
+    add(MonthDay, 9, 122, 2, false, 1, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 10, 172, 2, false, 0, 1, 1, 0, NoQuote, "одиннадцатое");
+    add(MonthDay, 11, 71, 1, false, 1, 1, 0, 0, NoQuote, "");
+    add(MonthDay, 12, 59, 1, false, 1, 1, 0, 0, NoQuote, "");
+    add(MonthDay, 13, 24, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 14, 22, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 15, 67, 1, false, 0, 0, 0, 0, QuotedAtEnd, "");
+    add(MonthDay, 16, 36, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 17, 68, 1, false, 1, 0, 0, 0, NoQuote, "");
     add(MonthDay, 18, 187, 4, false, 4, 0, 0, 0, QuotedAtEnd, "девятнадцатое");
-    add(MonthDay, 19,  86, 1, false, 1, 0, 0, 1, NoQuote,     "двадцатое");
-    add(MonthDay, 20,  43, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 21,  30, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 22,  79, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 23,  29, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 24,  29, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 25,  47, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 26,  29, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 27,  47, 1, false, 0, 0, 0, 0, NoQuote,     "двадцать восьмое");
-    add(MonthDay, 28,  26, 1, false, 0, 0, 0, 0, NoQuote,     "");
-    add(MonthDay, 29,  43, 1, false, 0, 0, 0, 0, NoQuote,     "");
+    add(MonthDay, 19, 86, 1, false, 1, 0, 0, 1, NoQuote, "двадцатое");
+    add(MonthDay, 20, 43, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 21, 30, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 22, 79, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 23, 29, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 24, 29, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 25, 47, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 26, 29, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 27, 47, 1, false, 0, 0, 0, 0, NoQuote, "двадцать восьмое");
+    add(MonthDay, 28, 26, 1, false, 0, 0, 0, 0, NoQuote, "");
+    add(MonthDay, 29, 43, 1, false, 0, 0, 0, 0, NoQuote, "");
     add(MonthDay, 30, 161, 3, false, 0, 0, 0, 1, QuotedAtEnd, "тридцать первое");
-    add(DayTime,   0, 209, 3, false, 1, 0, 0, 0, NoQuote,     "утреннее начало");
-    add(DayTime,   1, 100, 1, false, 0, 0, 1, 0, NoQuote,     "полуденное начало");
-    add(DayTime,   2,  90, 1, false, 1, 0, 0, 0, NoQuote,     "вечернее начало");
-    add(DayTime,   3,  96, 1, false, 0, 0, 0, 0, NoQuote,     "ночное начало");
+    add(DayTime, 0, 209, 3, false, 1, 0, 0, 0, NoQuote, "утреннее начало");
+    add(DayTime, 1, 100, 1, false, 0, 0, 1, 0, NoQuote, "полуденное начало");
+    add(DayTime, 2, 90, 1, false, 1, 0, 0, 0, NoQuote, "вечернее начало");
+    add(DayTime, 3, 96, 1, false, 0, 0, 0, 0, NoQuote, "ночное начало");
 }
 
 void TestCatalogue::textRules()

@@ -53,7 +53,7 @@ void TestEmblem::startsCalmWithElementZero()
 {
     QCOMPARE(form->Image1.size(), 11);
     QCOMPARE(form->frameIndex(), 0);
-    QCOMPARE(visibleElements(), QList<int>{0});
+    QCOMPARE(visibleElements(), QList<int> {0});
     for (const platform::ClickableLabel *image : form->Image1) {
         QCOMPARE(image->geometry(), QRect(147, 138, 19, 24));
         QCOMPARE(image->pixmap().size(), QSize(19, 24));
@@ -75,13 +75,13 @@ void TestEmblem::cycle()
     const QImage grimace(QStringLiteral(":/emblem/grimace.gif"));
     const QImage wide(QStringLiteral(":/emblem/wide.gif"));
     QVERIFY(calm != grimace && grimace != wide && calm != wide);
-    const QList<QImage> pictures{calm, grimace, wide, grimace, wide, grimace, wide, grimace, calm, calm, calm};
+    const QList<QImage> pictures {calm, grimace, wide, grimace, wide, grimace, wide, grimace, calm, calm, calm};
 
     for (int tick = 1; tick <= 3 * 11 + 1; ++tick) {
         form->animate();
         const int expected = tick % 11;
         QCOMPARE(form->frameIndex(), expected);
-        QCOMPARE(visibleElements(), QList<int>{expected});
+        QCOMPARE(visibleElements(), QList<int> {expected});
         QCOMPARE(form->Image1[expected]->pixmap().toImage().convertToFormat(calm.format()), pictures[expected]);
     }
 }
@@ -91,7 +91,7 @@ void TestEmblem::timerDrivesTheCycle()
     QCOMPARE(form->Timer1->interval(), 250);
     QVERIFY(form->Timer1->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(form->frameIndex(), 1, 1000);
-    QCOMPARE(visibleElements(), QList<int>{1});
+    QCOMPARE(visibleElements(), QList<int> {1});
 }
 
 void TestEmblem::clickShowsContact_data()
@@ -123,7 +123,7 @@ void TestEmblem::clickShowsContact()
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     // Closing the box changes nothing else.
     QCOMPARE(form->frameIndex(), ticks);
-    QCOMPARE(visibleElements(), QList<int>{ticks});
+    QCOMPARE(visibleElements(), QList<int> {ticks});
     QVERIFY(form->Text1->toPlainText().isEmpty());
 }
 

@@ -41,7 +41,11 @@ struct ByteReader
         }
         return quint8(bytes.at(at++));
     }
-    int u16() { const int low = u8(); return low | (u8() << 8); }
+    int u16()
+    {
+        const int low = u8();
+        return low | (u8() << 8);
+    }
     QByteArray take(int n)
     {
         if (at + n > bytes.size())
@@ -99,7 +103,7 @@ void TestEmblemPictures::byteLayout()
 
     const QByteArray bytes = readResource(path);
     QCOMPARE(bytes.size(), fileSize);
-    ByteReader in{bytes};
+    ByteReader in {bytes};
 
     QCOMPARE(in.take(6), QByteArray("GIF89a"));
 
@@ -119,11 +123,11 @@ void TestEmblemPictures::byteLayout()
     QCOMPARE(in.u8(), 0xF9);
     QCOMPARE(in.u8(), 4);
     const int controlFlags = in.u8();
-    QCOMPARE(controlFlags >> 5, 0);        // reserved bits
-    QCOMPARE((controlFlags >> 2) & 7, 1);  // disposal: leave in place
-    QCOMPARE(controlFlags & 0x02, 0);      // no user input
-    QCOMPARE(controlFlags & 0x01, 1);      // transparency on
-    QCOMPARE(in.u16(), 10);                // delay, hundredths of a second
+    QCOMPARE(controlFlags >> 5, 0);       // reserved bits
+    QCOMPARE((controlFlags >> 2) & 7, 1); // disposal: leave in place
+    QCOMPARE(controlFlags & 0x02, 0);     // no user input
+    QCOMPARE(controlFlags & 0x01, 1);     // transparency on
+    QCOMPARE(in.u16(), 10);               // delay, hundredths of a second
     QCOMPARE(in.u8(), TransparentIndex);
     QCOMPARE(in.u8(), 0);
 

@@ -80,7 +80,7 @@ void TestForm1::startState()
     const QList<QSize> iconSizes = form->windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
 
-    QCOMPARE(pressed(), (Groups{-1, -1, -1}));
+    QCOMPARE(pressed(), (Groups {-1, -1, -1}));
     QVERIFY(form->Text1->toPlainText().isEmpty());
     QCOMPARE(QApplication::focusWidget(), form->Command1);
     QCOMPARE(form->Command1->text(), QStringLiteral("Предсказать"));
@@ -91,7 +91,7 @@ void TestForm1::startState()
     QCOMPARE(form->Frame3->title(), QStringLiteral("Время дня"));
 
     // Tab order: Predict, the toggles group by group in index order, Help, the result box.
-    QList<QWidget *> expected{form->Command1};
+    QList<QWidget *> expected {form->Command1};
     for (int g = 0; g < 3; ++g)
         for (QPushButton *option : group(g))
             expected.append(option);
@@ -141,7 +141,7 @@ void TestForm1::pressingMovesTheDownStateAndReturnsFocus()
     const int other = (which + 1) % 3;
     QTest::mouseClick(group(other)[1], Qt::LeftButton);
 
-    Groups expected{-1, -1, -1};
+    Groups expected {-1, -1, -1};
     expected[other] = 1;
     for (int index : {first, second, second}) {
         form->Text1->setFocus();
@@ -182,7 +182,7 @@ void TestForm1::keyboardPressReturnsFocus()
     QCOMPARE(QApplication::focusWidget(), option);
     QTest::keyClick(option, Qt::Key(key));
     QTRY_COMPARE(QApplication::focusWidget(), form->Command1);
-    Groups expected{-1, -1, -1};
+    Groups expected {-1, -1, -1};
     expected[which] = pressedAfter;
     QCOMPARE(pressed(), expected);
 }
@@ -193,18 +193,18 @@ void TestForm1::predict_data()
     QTest::addColumn<bool>("messageBox");
     QTest::addColumn<QString>("expected");
 
-    const QString W = catalogue::weekdays()[2].text;  // Ср
+    const QString W = catalogue::weekdays()[2].text;   // Ср
     const QString M = catalogue::monthDays()[13].text; // 14
     const QString T = catalogue::dayTimes()[0].text;   // Утро
     const QString nl = QStringLiteral("\r\n");
-    QTest::newRow("none") << Groups{-1, -1, -1} << true << nl + nl;
-    QTest::newRow("weekday only") << Groups{2, -1, -1} << false << nl + W + nl;
-    QTest::newRow("day of month only") << Groups{-1, 13, -1} << false << nl + nl + M;
-    QTest::newRow("time of day only") << Groups{-1, -1, 0} << false << T + nl + nl;
-    QTest::newRow("weekday and day") << Groups{2, 13, -1} << false << nl + W + nl + M;
-    QTest::newRow("weekday and time") << Groups{2, -1, 0} << false << T + nl + W + nl;
-    QTest::newRow("day and time") << Groups{-1, 13, 0} << false << T + nl + nl + M;
-    QTest::newRow("all three") << Groups{2, 13, 0} << false << T + nl + W + nl + M;
+    QTest::newRow("none") << Groups {-1, -1, -1} << true << nl + nl;
+    QTest::newRow("weekday only") << Groups {2, -1, -1} << false << nl + W + nl;
+    QTest::newRow("day of month only") << Groups {-1, 13, -1} << false << nl + nl + M;
+    QTest::newRow("time of day only") << Groups {-1, -1, 0} << false << T + nl + nl;
+    QTest::newRow("weekday and day") << Groups {2, 13, -1} << false << nl + W + nl + M;
+    QTest::newRow("weekday and time") << Groups {2, -1, 0} << false << T + nl + W + nl;
+    QTest::newRow("day and time") << Groups {-1, 13, 0} << false << T + nl + nl + M;
+    QTest::newRow("all three") << Groups {2, 13, 0} << false << T + nl + W + nl + M;
 }
 
 void TestForm1::predict()
@@ -269,8 +269,7 @@ void TestForm1::resultBoxIsReadOnlyButSelectable()
     QCOMPARE(form->Text1->toPlainText(), before);
 
     QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(form->Text1->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
-             before);
+    QCOMPARE(form->Text1->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), before);
 }
 
 QTEST_MAIN(TestForm1)

@@ -41,8 +41,8 @@ private:
     {
         about *window = form->aboutWindow();
         return name == QLatin1String("Label10") ? window->Label10
-               : name == QLatin1String("Label4") ? window->Label4
-                                                  : window->Label9;
+            : name == QLatin1String("Label4")   ? window->Label4
+                                                : window->Label9;
     }
 
     Form1 *form = nullptr;
@@ -79,8 +79,7 @@ void TestLinks::clickHandsOverItsAddress_data()
     QTest::newRow("web site") << "Label10" << QStringLiteral("http://") + author::webHost;
     QTest::newRow("ICQ") << "Label4"
                          << QStringLiteral("http://") + author::whitePagesHost
-                                + QStringLiteral("/whitepages/cmd.php?uin=") + author::icqNumber
-                                + QStringLiteral("&action=add");
+            + QStringLiteral("/whitepages/cmd.php?uin=") + author::icqNumber + QStringLiteral("&action=add");
     QTest::newRow("e-mail") << "Label9" << QStringLiteral("mailto:") + author::email;
 }
 
@@ -97,7 +96,7 @@ void TestLinks::clickHandsOverItsAddress()
     // Each click is one more hand-over of the same address.
     QTest::mouseClick(target, Qt::LeftButton);
     QTest::mouseClick(target, Qt::LeftButton);
-    QCOMPARE(handOvers.urls, (QStringList{url, url}));
+    QCOMPARE(handOvers.urls, (QStringList {url, url}));
 
     // The address does not come from the caption.
     target->setText(QStringLiteral("changed"));
