@@ -1,3 +1,4 @@
+#include "app/version.h"
 #include "platform/ui.h"
 #include "prediction/form1.h"
 
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
     }
 #endif
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qel-predictions"));
+    QApplication::setApplicationVersion(QStringLiteral(QEL_VERSION));
+    // Lets Wayland desktops match the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.QelPredictions"));
     QApplication::setFont(platform::dialogFont());
 
     Form1 form;

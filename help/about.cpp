@@ -35,13 +35,7 @@ about::about(QWidget *parent)
     setObjectName(QStringLiteral("about"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("               ") + author::name);
-    setFont(platform::dialogFont());
-    QPalette buttonFace = palette();
-    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
-    setPalette(buttonFace);
-    setFixedSize(twips::size(4890, 4200));
-    setWindowIcon(platform::programIcon());
+    platform::setUpFixedWindow(this, QStringLiteral("               ") + author::name, twips::size(4890, 4200));
 
     // Created bottom first: where two controls overlap, the later one is drawn in front.
     Frame1 = new QGroupBox(this);

@@ -23,6 +23,17 @@ QIcon programIcon()
     return QIcon(QStringLiteral(":/icon/eye.ico"));
 }
 
+void setUpFixedWindow(QWidget *window, const QString &title, const QSize &clientSize)
+{
+    window->setWindowTitle(title);
+    window->setFont(dialogFont());
+    QPalette buttonFace = window->palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    window->setPalette(buttonFace);
+    window->setWindowIcon(programIcon());
+    window->setFixedSize(clientSize);
+}
+
 void centerOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

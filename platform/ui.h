@@ -19,6 +19,10 @@ inline const QColor black {0, 0, 0};
 // The blue eye both windows show.
 QIcon programIcon();
 
+// What every window of the program shares: its title, the dialog font, a button-face background,
+// the eye icon and a client area of a fixed size that the user cannot change.
+void setUpFixedWindow(QWidget *window, const QString &title, const QSize &clientSize);
+
 void centerOnScreen(QWidget *window);
 
 QColor textColor(const QLabel *label);

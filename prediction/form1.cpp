@@ -48,13 +48,7 @@ Form1::Form1(QWidget *parent)
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(title());
-    setFont(platform::dialogFont());
-    QPalette buttonFace = palette();
-    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
-    setPalette(buttonFace);
-    setFixedSize(twips::size(4680, 4680));
-    setWindowIcon(platform::programIcon());
+    platform::setUpFixedWindow(this, title(), twips::size(4680, 4680));
 
     Frame1 = new QGroupBox(tr("День недели"), this);
     Frame1->setGeometry(twips::rect(105, 105, 3270, 690));

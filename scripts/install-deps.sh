@@ -1,9 +1,13 @@
 #!/bin/sh
-# Installs what building (and, with --test, testing) needs on Debian 12 or a close relative.
+# Installs what building (and, with --test, testing; with --package, making the .deb) needs on
+# Debian 12 or a close relative.
 set -eu
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 fonts-liberation2"
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools fonts-liberation2"
 if [ "${1:-}" = "--test" ]; then
     packages="$packages desktop-file-utils appstream"
+fi
+if [ "${1:-}" = "--package" ]; then
+    packages="$packages dpkg-dev"
 fi
 missing=""
 for p in $packages; do

@@ -18,6 +18,7 @@ SEPARATOR = '-' * 69
 SEPARATORS = 18
 SECTIONS = SEPARATORS - 1
 SHORT, LONG = 30, 45
+IN_RANGE_SHARE = 0.8    # more than this share of text lines must be SHORT..LONG long
 OWN_HOST = 'qel.example.com'
 
 SIZE_RE = re.compile(r'Размер архива: \d+(,\d+)? (Кб|Мб)')
@@ -92,7 +93,7 @@ def check(path):
     too_long = [(i + 1, len(l)) for i, l in enumerate(lines) if l != SEPARATOR and len(l) > LONG]
     if too_long:
         errors.append('lines longer than %d: %s' % (LONG, too_long[:10]))
-    if content and in_range * 2 <= len(content):
+    if content and in_range <= IN_RANGE_SHARE * len(content):
         errors.append('only %d of %d text lines are %d..%d long' % (in_range, len(content), SHORT, LONG))
 
     for i, l in enumerate(lines):

@@ -4,6 +4,7 @@
 Reads palette.txt, eye-32.txt and eye-16.txt from the icon folder and writes
 eye.ico (32x32 and 16x16, 16 colours each), eye-32.png, eye-16.png, eye.svg
 and, when ImageMagick or rsvg-convert is at hand, eye-128.png from the SVG.
+Last it packs the PNG files into eye.icns for the macOS bundle.
 
 Usage: make_icon.py [icon_dir]   (default: assets/icon beside this tool)
 """
@@ -112,6 +113,22 @@ def write_ico(path, grids, colours):
     out += b"".join(images)
     with open(path, "wb") as f:
         f.write(out)
+
+
+# --- ICNS ------------------------------------------------------------------
+# An icns file is the magic 'icns' and the file length, then entries of a
+# four-letter type, the entry length (header included) and the data. These
+# types hold a whole PNG file each.
+
+ICNS_TYPES = {16: b"icp4", 32: b"icp5", 128: b"ic07"}
+
+
+def write_icns(path, pngs):
+    """pngs: (size, PNG file bytes) in the order they are stored."""
+    body = b"".join(ICNS_TYPES[size] + struct.pack(">I", 8 + len(data)) + data
+                    for size, data in pngs)
+    with open(path, "wb") as f:
+        f.write(b"icns" + struct.pack(">I", 8 + len(body)) + body)
 
 
 # --- SVG -------------------------------------------------------------------
@@ -246,6 +263,15 @@ def main():
         fh.write(make_svg(hexes))
     tool = render_svg(svg_path, os.path.join(icon_dir, "eye-128.png"), 128)
     print("eye-128.png:", f"rendered with {tool}" if tool else "not rendered (no SVG renderer)")
+
+    pngs = []
+    for size in sorted(ICNS_TYPES):
+        png = os.path.join(icon_dir, f"eye-{size}.png")
+        if os.path.exists(png):  # an eye-128.png of an earlier run serves when nothing renders
+            with open(png, "rb") as fh:
+                pngs.append((size, fh.read()))
+    write_icns(os.path.join(icon_dir, "eye.icns"), pngs)
+    print("eye.icns:", ", ".join(f"{size} px" for size, _ in pngs))
 
 
 if __name__ == "__main__":
