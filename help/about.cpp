@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QString resourceText(const QString &path)
@@ -126,10 +128,11 @@ QString about::description()
 
 platform::ClickableLabel *about::createLink(const QString &text, const QString &toolTip, int left, int line, int width)
 {
+    // One line high: the opaque background must not clip the tops of the line below.
     const int lineHeight = QFontMetrics(font()).lineSpacing() * twips::perPixel;
     auto *label = new platform::ClickableLabel(Frame1);
     label->setText(text);
-    label->setGeometry(twips::rect(left, panelFirstLineTop + line * lineHeight, width, 225));
+    label->setGeometry(twips::rect(left, panelFirstLineTop + line * lineHeight, width, std::min(225, lineHeight)));
     label->setAutoFillBackground(true);
     label->setCursor(Qt::PointingHandCursor);
     label->setToolTip(toolTip);

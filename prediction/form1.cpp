@@ -190,9 +190,6 @@ void Form1::returnFocus()
 
 void Form1::predict()
 {
-    WeekdayText.clear();
-    MonthDayText.clear();
-    DayTimeText.clear();
     WeekdayText = pressedText(Option1);
     MonthDayText = pressedText(Option2);
     DayTimeText = pressedText(Option3);

@@ -187,6 +187,7 @@ void TestAbout::linkPanelReadsAsThreeSentences()
         const platform::ClickableLabel *link = links[line];
         QCOMPARE(link->font(), window->Label5->font());
         QCOMPARE(link->y(), lineTop + line * lineHeight);
+        QVERIFY(link->height() <= lineHeight); // its background leaves the next line alone
         QVERIFY2(link->x() >= window->Label5->x() + metrics.horizontalAdvance(lines[line]), qPrintable(link->text()));
         QVERIFY2(metrics.horizontalAdvance(link->text()) <= link->width(), qPrintable(link->text()));
         QVERIFY(link->geometry().right() < window->Frame1->width());
