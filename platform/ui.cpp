@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 
@@ -54,12 +55,6 @@ void setTextColor(QLabel *label, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
 }
-
-} // namespace platform
-
-#include <QPlainTextEdit>
-
-namespace platform {
 
 void setBoxText(QPlainTextEdit *box, const QString &text)
 {

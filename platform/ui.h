@@ -5,6 +5,7 @@
 #include <QIcon>
 
 class QLabel;
+class QPlainTextEdit;
 class QWidget;
 
 namespace platform {
@@ -27,12 +28,6 @@ void centerOnScreen(QWidget *window);
 
 QColor textColor(const QLabel *label);
 void setTextColor(QLabel *label, const QColor &color);
-
-} // namespace platform
-
-class QPlainTextEdit;
-
-namespace platform {
 
 // Text boxes take and give their whole content with CR LF line breaks; Qt's document keeps its own.
 void setBoxText(QPlainTextEdit *box, const QString &text);
