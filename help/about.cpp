@@ -72,7 +72,6 @@ about::about(QWidget *parent)
     platform::setBoxText(Text2, description());
     Text2->setAccessibleName(tr("О программе"));
 
-    const int lineHeight = QFontMetrics(font()).lineSpacing() * twips::perPixel;
     Label5 = new QLabel(Frame1);
     Label5->setGeometry(twips::rect(90, panelFirstLineTop, 3495, 600));
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -92,17 +91,11 @@ about::about(QWidget *parent)
     connect(Label4, &platform::ClickableLabel::clicked, this, &about::openIcqPage);
 
     // Lies on the first words of the second sentence, which are its own text, so that they blink.
-    // It paints the panel's background over exactly its twin: two antialiased copies of the same
-    // glyphs, one drawn over the other, would look bold.
-    Label6 = new platform::ClickableLabel(Frame1);
-    Label6->setText(tr("Другие мои программы"));
-    const QFontMetrics metrics(font());
-    Label6->setGeometry(twips::toPixels(90), twips::toPixels(panelFirstLineTop + lineHeight),
-                        metrics.horizontalAdvance(Label6->text()), metrics.lineSpacing());
-    Label6->setAutoFillBackground(true);
-    Label6->setCursor(Qt::PointingHandCursor);
-    Label6->setToolTip(tr(" Показать список программ "));
-    platform::setTextColor(Label6, platform::blue);
+    // Like the links it paints the panel's background, over exactly its twin: two antialiased
+    // copies of the same glyphs, one drawn over the other, would look bold.
+    const QString otherPrograms = tr("Другие мои программы");
+    Label6 = createLink(otherPrograms, tr(" Показать список программ "), 90, 1,
+                        QFontMetrics(font()).horizontalAdvance(otherPrograms) * twips::perPixel);
     connect(Label6, &platform::ClickableLabel::clicked, this, &about::widen);
 
     Timer1 = new QTimer(this);

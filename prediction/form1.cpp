@@ -158,7 +158,6 @@ void Form1::createEmblem()
         const QPixmap picture(QStringLiteral(":/emblem/%1.gif").arg(QLatin1String(frame)));
         auto *image = new platform::ClickableLabel(this);
         image->setPixmap(picture);
-        image->setFocusPolicy(Qt::NoFocus);
         image->setGeometry(twips::rect(2205, 2070, 285, 360));
         image->setCursor(Qt::CrossCursor);
         image->setAccessibleName(tr("Чертёнок"));
