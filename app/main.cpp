@@ -1,6 +1,6 @@
-#include "app/version.h"
+#include "common/programinfo.h"
 #include "platform/ui.h"
-#include "prediction/form1.h"
+#include "prediction/predictionwindow.h"
 
 #include <QApplication>
 
@@ -20,12 +20,12 @@ int main(int argc, char *argv[])
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qel-predictions"));
-    QApplication::setApplicationVersion(QStringLiteral(QEL_VERSION));
+    QApplication::setApplicationVersion(program::version);
     // Lets Wayland desktops match the windows to the installed menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.QelPredictions"));
+    QGuiApplication::setDesktopFileName(program::desktopFileName);
     QApplication::setFont(platform::dialogFont());
 
-    Form1 form;
-    form.show();
+    PredictionWindow window;
+    window.show();
     return app.exec();
 }

@@ -1,10 +1,16 @@
 #include "platform/messagebox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 
 namespace platform {
+
+namespace {
+// A box only as wide as a short prompt leaves too little title bar for the blank-led titles.
+constexpr int minimumWidth = 260;
+} // namespace
 
 void messageBox(QWidget *parent, const QString &prompt, const QString &title)
 {
@@ -12,12 +18,17 @@ void messageBox(QWidget *parent, const QString &prompt, const QString &title)
     box.setObjectName(QStringLiteral("messageBox"));
     // Some desktop themes decorate dialog buttons with pictures; this box shows none.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
-    // A box only as wide as a short prompt leaves too little title bar for the blank-led titles.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
-        grid->addItem(new QSpacerItem(260, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+        grid->addItem(new QSpacerItem(minimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
     }
     box.exec();
+}
+
+void errorBox(QWidget *parent, const QString &prompt)
+{
+    // The blanks set the word off towards the middle of the title bar.
+    messageBox(parent, prompt, QCoreApplication::translate("platform", "          Ошибка"));
 }
 
 } // namespace platform

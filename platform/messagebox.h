@@ -9,4 +9,7 @@ namespace platform {
 // Returns when the user has closed the box.
 void messageBox(QWidget *parent, const QString &prompt, const QString &title);
 
+// A message box under the program's error title.
+void errorBox(QWidget *parent, const QString &prompt);
+
 } // namespace platform

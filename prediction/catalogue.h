@@ -9,7 +9,7 @@ namespace catalogue {
 struct Entry
 {
     QString caption; // shown on the button
-    QString text;    // the prophecy, carried by the button as its Tag
+    QString text;    // the prophecy
 };
 
 QList<Entry> weekdays();  // 7 entries, "Пн" (Monday) first

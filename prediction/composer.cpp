@@ -1,10 +1,23 @@
 #include "prediction/composer.h"
 
+#include "prediction/catalogue.h"
+
 namespace composer {
 
-QString compose(const QString &dayTimeText, const QString &weekdayText, const QString &monthDayText)
+namespace {
+QString textAt(const QList<catalogue::Entry> &entries, int index)
 {
-    return dayTimeText + lineBreak + weekdayText + lineBreak + monthDayText;
+    return index >= 0 && index < entries.size() ? entries[index].text : QString();
+}
+} // namespace
+
+Prophecy compose(const Choice &choice)
+{
+    const QString weekday = textAt(catalogue::weekdays(), choice.weekday);
+    const QString monthDay = textAt(catalogue::monthDays(), choice.monthDay);
+    const QString dayTime = textAt(catalogue::dayTimes(), choice.dayTime);
+    return {dayTime + lineBreak + weekday + lineBreak + monthDay,
+            weekday.isEmpty() && monthDay.isEmpty() && dayTime.isEmpty()};
 }
 
 } // namespace composer

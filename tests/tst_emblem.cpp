@@ -1,130 +1,110 @@
-#include "help/author.h"
+#include "common/programinfo.h"
 #include "modalcatcher.h"
-#include "platform/clickablelabel.h"
-#include "prediction/form1.h"
+#include "prediction/emblem.h"
+#include "windowtest.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QtTest>
+#include <QRegularExpression>
 
-class TestEmblem : public QObject
+class TestEmblem : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
-    void startsCalmWithElementZero();
+    void startsCalm();
     void cycle();
     void timerDrivesTheCycle();
     void clickShowsContact_data();
     void clickShowsContact();
 
 private:
-    QList<int> visibleElements() const
+    Emblem *emblem() const { return window->emblem(); }
+    bool shows(const char *picture) const
     {
-        QList<int> visible;
-        for (int i = 0; i < form->Image1.size(); ++i) {
-            if (form->Image1[i]->isVisible())
-                visible.append(i);
-        }
-        return visible;
+        const QImage expected(QStringLiteral(":/emblem/%1.gif").arg(QLatin1String(picture)));
+        return emblem()->pixmap().toImage().convertToFormat(expected.format()) == expected;
     }
-
-    Form1 *form = nullptr;
 };
 
-void TestEmblem::init()
+void TestEmblem::startsCalm()
 {
-    form = new Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-}
-
-void TestEmblem::cleanup()
-{
-    delete form;
-    form = nullptr;
-}
-
-void TestEmblem::startsCalmWithElementZero()
-{
-    QCOMPARE(form->Image1.size(), 11);
-    QCOMPARE(form->frameIndex(), 0);
-    QCOMPARE(visibleElements(), QList<int> {0});
-    for (const platform::ClickableLabel *image : form->Image1) {
-        QCOMPARE(image->geometry(), QRect(147, 138, 19, 24));
-        QCOMPARE(image->pixmap().size(), QSize(19, 24));
-        QCOMPARE(image->cursor().shape(), Qt::CrossCursor);
-        QCOMPARE(image->focusPolicy(), Qt::NoFocus);
-        QVERIFY(!image->accessibleName().isEmpty());
-    }
+    QCOMPARE(emblem()->frameIndex(), 0);
+    QCOMPARE(emblem()->objectName(), QStringLiteral("Image1"));
+    QCOMPARE(emblem()->geometry(), QRect(147, 138, 19, 24));
+    QCOMPARE(emblem()->pixmap().size(), QSize(19, 24));
+    QVERIFY(shows("calm"));
+    QCOMPARE(emblem()->cursor().shape(), Qt::CrossCursor);
+    QCOMPARE(emblem()->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!emblem()->accessibleName().isEmpty());
+    // One picture for a screen reader, not one per step of the cycle.
+    QCOMPARE(window->findChildren<QLabel *>(QStringLiteral("Image1")).size(), 1);
     // Between the two buttons, on their top line.
-    QCOMPARE(form->Image1[0]->y(), form->Command1->y());
-    QVERIFY(form->Image1[0]->x() > form->Command1->geometry().right());
-    QVERIFY(form->Image1[0]->geometry().right() < form->Command2->x());
+    QCOMPARE(emblem()->y(), predictButton()->y());
+    QVERIFY(emblem()->x() > predictButton()->geometry().right());
+    QVERIFY(emblem()->geometry().right() < helpButton()->x());
 }
 
 void TestEmblem::cycle()
 {
-    form->Timer1->stop();
-    // Elements 0, 8, 9, 10 are calm; odd ones up to 7 grimace; 2, 4, 6 grimace wide.
+    emblem()->timer()->stop();
+    // Steps 0, 8, 9, 10 are calm; odd ones up to 7 grimace; 2, 4, 6 grimace wide.
     const QImage calm(QStringLiteral(":/emblem/calm.gif"));
     const QImage grimace(QStringLiteral(":/emblem/grimace.gif"));
     const QImage wide(QStringLiteral(":/emblem/wide.gif"));
     QVERIFY(calm != grimace && grimace != wide && calm != wide);
     const QList<QImage> pictures {calm, grimace, wide, grimace, wide, grimace, wide, grimace, calm, calm, calm};
 
+    // Each picture is decoded once and shared by every step that shows it.
+    QHash<int, qint64> decoded; // step's picture → cache key seen first
     for (int tick = 1; tick <= 3 * 11 + 1; ++tick) {
-        form->animate();
+        emblem()->animate();
         const int expected = tick % 11;
-        QCOMPARE(form->frameIndex(), expected);
-        QCOMPARE(visibleElements(), QList<int> {expected});
-        QCOMPARE(form->Image1[expected]->pixmap().toImage().convertToFormat(calm.format()), pictures[expected]);
+        QCOMPARE(emblem()->frameIndex(), expected);
+        const QPixmap shown = emblem()->pixmap();
+        QCOMPARE(shown.toImage().convertToFormat(calm.format()), pictures[expected]);
+        const int picture = expected == 0 || expected >= 8 ? 0 : expected % 2 ? 1 : 2;
+        QCOMPARE(decoded.value(picture, shown.cacheKey()), shown.cacheKey());
+        decoded.insert(picture, shown.cacheKey());
     }
 }
 
 void TestEmblem::timerDrivesTheCycle()
 {
-    QCOMPARE(form->Timer1->interval(), 250);
-    QVERIFY(form->Timer1->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(form->frameIndex(), 1, 1000);
-    QCOMPARE(visibleElements(), QList<int> {1});
+    QCOMPARE(emblem()->timer()->interval(), 250);
+    QVERIFY(emblem()->timer()->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(emblem()->frameIndex(), 1, 1000);
+    QVERIFY(shows("grimace"));
 }
 
 void TestEmblem::clickShowsContact_data()
 {
     QTest::addColumn<int>("ticks");
-    QTest::newRow("calm, element 0") << 0;
-    QTest::newRow("grimace, element 1") << 1;
-    QTest::newRow("wide grimace, element 6") << 6;
-    QTest::newRow("calm, element 10") << 10;
+    QTest::newRow("calm, step 0") << 0;
+    QTest::newRow("grimace, step 1") << 1;
+    QTest::newRow("wide grimace, step 6") << 6;
+    QTest::newRow("calm, step 10") << 10;
 }
 
 void TestEmblem::clickShowsContact()
 {
     QFETCH(int, ticks);
-    form->Timer1->stop();
+    emblem()->timer()->stop();
     for (int i = 0; i < ticks; ++i)
-        form->animate();
+        emblem()->animate();
 
     ModalCatcher catcher;
-    QTest::mouseClick(form->Image1[ticks], Qt::LeftButton, {}, QPoint(9, 12));
+    QTest::mouseClick(emblem(), Qt::LeftButton, {}, QPoint(9, 12));
     QCOMPARE(catcher.boxes.size(), 1);
     ModalCatcher::Box box = catcher.boxes.first();
     QCOMPARE(box.text, QStringLiteral("     Жду Вас на ICQ ") + author::icqNumber);
-    QCOMPARE(box.text.size(), 29);
-    QVERIFY(box.text.right(9).toUInt() >= 100000000);
+    QVERIFY2(QRegularExpression(QStringLiteral("^ {5}Жду Вас на ICQ [1-9]\\d{8}$")).match(box.text).hasMatch(),
+             qPrintable(box.text));
     QCOMPARE(box.title, QStringLiteral("Зорвиклин"));
     QCOMPARE(box.buttons.size(), 1);
     QCOMPARE(box.buttons.first().remove(QLatin1Char('&')), QStringLiteral("OK"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     // Closing the box changes nothing else.
-    QCOMPARE(form->frameIndex(), ticks);
-    QCOMPARE(visibleElements(), QList<int> {ticks});
-    QVERIFY(form->Text1->toPlainText().isEmpty());
+    QCOMPARE(emblem()->frameIndex(), ticks);
+    QVERIFY(resultBox()->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestEmblem)

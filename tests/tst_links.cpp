@@ -1,16 +1,11 @@
-#include "help/about.h"
-#include "help/author.h"
+#include "common/programinfo.h"
 #include "modalcatcher.h"
 #include "platform/browser.h"
 #include "platform/clickablelabel.h"
 #include "platform/ui.h"
-#include "prediction/form1.h"
+#include "windowtest.h"
 
 #include <QDesktopServices>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QtTest>
 
 // Stands in for the browser and the mail program: Qt hands it every http and mailto address.
 class HandOvers : public QObject
@@ -24,49 +19,44 @@ public slots:
     void open(const QUrl &url) { urls.append(url.toString(QUrl::FullyEncoded)); }
 };
 
-class TestLinks : public QObject
+class TestLinks : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void initTestCase();
+    void cleanupTestCase();
 
     void clickHandsOverItsAddress_data();
     void clickHandsOverItsAddress();
+    void otherClicksHandOverNothing_data();
+    void otherClicksHandOverNothing();
     void failureIsReportedAndTheProgramGoesOn();
 
 private:
     platform::ClickableLabel *link(const QString &name) const
     {
-        about *window = form->aboutWindow();
-        return name == QLatin1String("Label10") ? window->Label10
-            : name == QLatin1String("Label4")   ? window->Label4
-                                                : window->Label9;
+        return window->aboutWindow()->findChild<platform::ClickableLabel *>(name);
+    }
+    AboutWindow *openAboutAndForget()
+    {
+        handOvers.urls.clear();
+        platform::setUrlOpener({});
+        AboutWindow *about = openAbout();
+        return about && QTest::qWaitForWindowExposed(about) ? about : nullptr;
     }
 
-    Form1 *form = nullptr;
     HandOvers handOvers;
 };
 
-void TestLinks::init()
+void TestLinks::initTestCase()
 {
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &handOvers, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &handOvers, "open");
-    handOvers.urls.clear();
-    form = new Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
-    QVERIFY(form->aboutWindow());
-    QVERIFY(QTest::qWaitForWindowExposed(form->aboutWindow()));
-    form->aboutWindow()->Timer1->stop();
 }
 
-void TestLinks::cleanup()
+void TestLinks::cleanupTestCase()
 {
-    delete form;
-    form = nullptr;
     platform::setUrlOpener({});
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
@@ -87,10 +77,11 @@ void TestLinks::clickHandsOverItsAddress()
 {
     QFETCH(QString, label);
     QFETCH(QString, url);
-    about *window = form->aboutWindow();
+    AboutWindow *about = openAboutAndForget();
+    QVERIFY(about);
     platform::ClickableLabel *target = link(label);
     const QString caption = target->text();
-    const QSize size = window->size();
+    const QSize size = about->size();
     QWidget *focus = QApplication::focusWidget();
 
     // Each click is one more hand-over of the same address.
@@ -106,22 +97,52 @@ void TestLinks::clickHandsOverItsAddress()
 
     // Nothing in the window is marked or moved by a click.
     QCOMPARE(platform::textColor(target), platform::blue);
-    QCOMPARE(window->size(), size);
-    QVERIFY(window->Text2->isVisible());
+    QCOMPARE(about->size(), size);
+    QVERIFY(about->findChild<QWidget *>(QStringLiteral("Text2"))->isVisible());
     QCOMPARE(QApplication::focusWidget(), focus);
+}
+
+void TestLinks::otherClicksHandOverNothing_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("releaseAt"); // relative to the label's top left; null for its middle
+    QTest::newRow("right button on the web site") << "Label10" << int(Qt::RightButton) << QPoint();
+    QTest::newRow("middle button on the e-mail") << "Label9" << int(Qt::MiddleButton) << QPoint();
+    QTest::newRow("e-mail, released to the left") << "Label9" << int(Qt::LeftButton) << QPoint(-5, 5);
+    QTest::newRow("ICQ, released below") << "Label4" << int(Qt::LeftButton) << QPoint(5, 40);
+    QTest::newRow("other programs, released to the right") << "Label6" << int(Qt::LeftButton) << QPoint(400, 5);
+}
+
+void TestLinks::otherClicksHandOverNothing()
+{
+    QFETCH(QString, label);
+    QFETCH(int, button);
+    QFETCH(QPoint, releaseAt);
+    AboutWindow *about = openAboutAndForget();
+    QVERIFY(about);
+    platform::ClickableLabel *target = link(label);
+    const QSize size = about->size();
+
+    const QPoint middle = target->rect().center();
+    QTest::mousePress(target, Qt::MouseButton(button), {}, middle);
+    QTest::mouseRelease(target, Qt::MouseButton(button), {}, releaseAt.isNull() ? middle : releaseAt);
+    QVERIFY(handOvers.urls.isEmpty());
+    QCOMPARE(about->size(), size); // not widened either
 }
 
 void TestLinks::failureIsReportedAndTheProgramGoesOn()
 {
     QList<QUrl> attempted;
+    AboutWindow *about = openAboutAndForget();
+    QVERIFY(about);
     platform::setUrlOpener([&attempted](const QUrl &url) {
         attempted.append(url);
         return false;
     });
-    about *window = form->aboutWindow();
 
     ModalCatcher catcher;
-    QTest::mouseClick(window->Label9, Qt::LeftButton);
+    QTest::mouseClick(link(QStringLiteral("Label9")), Qt::LeftButton);
     QCOMPARE(attempted.size(), 1);
     QCOMPARE(catcher.boxes.size(), 1);
     ModalCatcher::Box box = catcher.boxes.first();
@@ -132,13 +153,13 @@ void TestLinks::failureIsReportedAndTheProgramGoesOn()
     QCOMPARE(box.icon, QMessageBox::NoIcon);
 
     // Both windows stay and keep working.
-    QCOMPARE(form->aboutWindow(), window);
-    QVERIFY(window->isVisible() && form->isVisible());
-    QTest::mouseClick(window->Label6, Qt::LeftButton);
-    QCOMPARE(window->width(), 597);
-    QTest::mouseClick(form->Option1[0], Qt::LeftButton);
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
-    QVERIFY(!form->Text1->toPlainText().trimmed().isEmpty());
+    QCOMPARE(window->aboutWindow(), about);
+    QVERIFY(about->isVisible() && window->isVisible());
+    QTest::mouseClick(link(QStringLiteral("Label6")), Qt::LeftButton);
+    QCOMPARE(about->width(), 597);
+    QTest::mouseClick(choices(Weekday)[0], Qt::LeftButton);
+    QTest::mouseClick(predictButton(), Qt::LeftButton);
+    QVERIFY(!resultBox()->toPlainText().trimmed().isEmpty());
     QVERIFY(handOvers.urls.isEmpty());
 }
 

@@ -2,24 +2,19 @@
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "prediction/catalogue.h"
-#include "prediction/form1.h"
+#include "prediction/composer.h"
+#include "windowtest.h"
 
 #include <QGroupBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
-#include <QtTest>
 
 using Groups = QList<int>; // pressed index per group (weekday, day of month, time of day), -1 for none
 
-class TestForm1 : public QObject
+class TestPredictionWindow : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startState();
     void dayButtonsLayout();
     void pressingMovesTheDownStateAndReturnsFocus_data();
@@ -32,10 +27,7 @@ private slots:
     void resultBoxIsReadOnlyButSelectable();
 
 private:
-    QList<QPushButton *> group(int which) const
-    {
-        return which == 0 ? form->Option1 : which == 1 ? form->Option2 : form->Option3;
-    }
+    QList<QPushButton *> group(int which) const { return choices(which); }
     QList<int> pressed() const
     {
         QList<int> result;
@@ -50,70 +42,55 @@ private:
         }
         return result;
     }
-
-    Form1 *form = nullptr;
+    QString frameTitle(const char *name) const { return window->findChild<QGroupBox *>(QLatin1String(name))->title(); }
 };
 
-void TestForm1::init()
+void TestPredictionWindow::startState()
 {
-    form = new Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-}
-
-void TestForm1::cleanup()
-{
-    delete form;
-    form = nullptr;
-}
-
-void TestForm1::startState()
-{
-    QCOMPARE(form->windowTitle(), QStringLiteral(" QEL Предсказания   ver. 1.1"));
-    QCOMPARE(form->windowTitle().size(), 28);
-    QCOMPARE(form->size(), QSize(312, 312));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form->geometry().center(), form->screen()->availableGeometry().center());
-    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    QCOMPARE(window->windowTitle(), QStringLiteral(" QEL Предсказания   ver. 1.1"));
+    QCOMPARE(window->size(), QSize(312, 312));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->geometry().center(), window->screen()->availableGeometry().center());
+    const QList<QSize> iconSizes = window->windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
 
     QCOMPARE(pressed(), (Groups {-1, -1, -1}));
-    QVERIFY(form->Text1->toPlainText().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), form->Command1);
-    QCOMPARE(form->Command1->text(), QStringLiteral("Предсказать"));
-    QCOMPARE(form->Command2->text(), QStringLiteral("Помощь"));
-    QVERIFY(!form->Command1->isDefault() && !form->Command2->isDefault());
-    QCOMPARE(form->Frame1->title(), QStringLiteral("День недели"));
-    QCOMPARE(form->Frame2->title(), QStringLiteral("День месяца"));
-    QCOMPARE(form->Frame3->title(), QStringLiteral("Время дня"));
+    QVERIFY(resultBox()->toPlainText().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), predictButton());
+    QCOMPARE(predictButton()->text(), QStringLiteral("Предсказать"));
+    QCOMPARE(helpButton()->text(), QStringLiteral("Помощь"));
+    QVERIFY(!predictButton()->isDefault() && !helpButton()->isDefault());
+    QCOMPARE(frameTitle("Frame1"), QStringLiteral("День недели"));
+    QCOMPARE(frameTitle("Frame2"), QStringLiteral("День месяца"));
+    QCOMPARE(frameTitle("Frame3"), QStringLiteral("Время дня"));
 
     // Tab order: Predict, the toggles group by group in index order, Help, the result box.
-    QList<QWidget *> expected {form->Command1};
+    QList<QWidget *> expected {predictButton()};
     for (int g = 0; g < 3; ++g)
         for (QPushButton *option : group(g))
             expected.append(option);
-    expected << form->Command2 << form->Text1;
-    QWidget *w = form->Command1;
+    expected << helpButton() << resultBox();
+    QWidget *w = predictButton();
     for (int i = 1; i < expected.size(); ++i) {
         w = w->nextInFocusChain();
-        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(form))
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window))
             w = w->nextInFocusChain();
         QCOMPARE(w, expected[i]);
     }
 }
 
-void TestForm1::dayButtonsLayout()
+void TestPredictionWindow::dayButtonsLayout()
 {
-    const QList<QPushButton *> days = form->Option2;
+    const QList<QPushButton *> days = choices(MonthDay);
     // "31" closes the third row as an eleventh column instead of opening a fourth row.
     QCOMPARE(days[30]->geometry(), twips::rect(2835, 720, 285, 225));
     QCOMPARE(days[30]->y(), days[20]->y());
     QCOMPARE(days[30]->x(), days[29]->x() + days[29]->width() - 1);
     // Neighbours overlap by one pixel; the higher index lies on top.
-    for (const QList<QPushButton *> &row : {form->Option1, form->Option2}) {
+    for (const QList<QPushButton *> &row : {choices(Weekday), choices(MonthDay)}) {
         const QPoint shared(row[1]->x(), row[1]->y() + row[1]->height() / 2);
         QCOMPARE(row[1]->parentWidget()->childAt(shared), row[1]);
         QVERIFY(row[0]->geometry().contains(shared));
@@ -122,7 +99,7 @@ void TestForm1::dayButtonsLayout()
         QVERIFY(!days[i]->geometry().intersects(days[30]->geometry()) || i == 29);
 }
 
-void TestForm1::pressingMovesTheDownStateAndReturnsFocus_data()
+void TestPredictionWindow::pressingMovesTheDownStateAndReturnsFocus_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<int>("first");
@@ -132,7 +109,7 @@ void TestForm1::pressingMovesTheDownStateAndReturnsFocus_data()
     QTest::newRow("time Ночь then Утро") << 2 << 3 << 0;
 }
 
-void TestForm1::pressingMovesTheDownStateAndReturnsFocus()
+void TestPredictionWindow::pressingMovesTheDownStateAndReturnsFocus()
 {
     QFETCH(int, which);
     QFETCH(int, first);
@@ -144,15 +121,15 @@ void TestForm1::pressingMovesTheDownStateAndReturnsFocus()
     Groups expected {-1, -1, -1};
     expected[other] = 1;
     for (int index : {first, second, second}) {
-        form->Text1->setFocus();
+        resultBox()->setFocus();
         QTest::mouseClick(group(which)[index], Qt::LeftButton);
         expected[which] = index;
         QCOMPARE(pressed(), expected);
-        QTRY_COMPARE(QApplication::focusWidget(), form->Command1);
+        QTRY_COMPARE(QApplication::focusWidget(), predictButton());
     }
 }
 
-void TestForm1::keyboardPressReturnsFocus_data()
+void TestPredictionWindow::keyboardPressReturnsFocus_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<int>("index");
@@ -166,7 +143,7 @@ void TestForm1::keyboardPressReturnsFocus_data()
     QTest::newRow("down arrow from time Утро") << 2 << 0 << int(Qt::Key_Down) << 1;
 }
 
-void TestForm1::keyboardPressReturnsFocus()
+void TestPredictionWindow::keyboardPressReturnsFocus()
 {
     QFETCH(int, which);
     QFETCH(int, index);
@@ -176,49 +153,44 @@ void TestForm1::keyboardPressReturnsFocus()
     if (key != Qt::Key_Space) {
         // Arrows move a choice that exists; they do not make the first one.
         QTest::mouseClick(option, Qt::LeftButton);
-        QTRY_COMPARE(QApplication::focusWidget(), form->Command1);
+        QTRY_COMPARE(QApplication::focusWidget(), predictButton());
     }
     option->setFocus();
     QCOMPARE(QApplication::focusWidget(), option);
     QTest::keyClick(option, Qt::Key(key));
-    QTRY_COMPARE(QApplication::focusWidget(), form->Command1);
+    QTRY_COMPARE(QApplication::focusWidget(), predictButton());
     Groups expected {-1, -1, -1};
     expected[which] = pressedAfter;
     QCOMPARE(pressed(), expected);
 }
 
-void TestForm1::predict_data()
+void TestPredictionWindow::predict_data()
 {
+    // The texts themselves are the composer's test; this one checks that the window hands it the
+    // pressed buttons and shows what it returns.
     QTest::addColumn<Groups>("choice");
-    QTest::addColumn<bool>("messageBox");
-    QTest::addColumn<QString>("expected");
-
-    const QString W = catalogue::weekdays()[2].text;   // Ср
-    const QString M = catalogue::monthDays()[13].text; // 14
-    const QString T = catalogue::dayTimes()[0].text;   // Утро
-    const QString nl = QStringLiteral("\r\n");
-    QTest::newRow("none") << Groups {-1, -1, -1} << true << nl + nl;
-    QTest::newRow("weekday only") << Groups {2, -1, -1} << false << nl + W + nl;
-    QTest::newRow("day of month only") << Groups {-1, 13, -1} << false << nl + nl + M;
-    QTest::newRow("time of day only") << Groups {-1, -1, 0} << false << T + nl + nl;
-    QTest::newRow("weekday and day") << Groups {2, 13, -1} << false << nl + W + nl + M;
-    QTest::newRow("weekday and time") << Groups {2, -1, 0} << false << T + nl + W + nl;
-    QTest::newRow("day and time") << Groups {-1, 13, 0} << false << T + nl + nl + M;
-    QTest::newRow("all three") << Groups {2, 13, 0} << false << T + nl + W + nl + M;
+    QTest::newRow("none") << Groups {-1, -1, -1};
+    QTest::newRow("weekday only") << Groups {2, -1, -1};
+    QTest::newRow("day of month only") << Groups {-1, 13, -1};
+    QTest::newRow("time of day only") << Groups {-1, -1, 0};
+    QTest::newRow("weekday and day") << Groups {2, 13, -1};
+    QTest::newRow("weekday and time") << Groups {2, -1, 0};
+    QTest::newRow("day and time") << Groups {-1, 13, 0};
+    QTest::newRow("all three, the last of each") << Groups {6, 30, 3};
 }
 
-void TestForm1::predict()
+void TestPredictionWindow::predict()
 {
     QFETCH(Groups, choice);
-    QFETCH(bool, messageBox);
-    QFETCH(QString, expected);
+    const bool messageBox = choice == Groups {-1, -1, -1};
+    const QString expected = composer::compose({choice[0], choice[1], choice[2]}).text;
 
     for (int g = 0; g < 3; ++g) {
         if (choice[g] >= 0)
             QTest::mouseClick(group(g)[choice[g]], Qt::LeftButton);
     }
     ModalCatcher catcher;
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QTest::mouseClick(predictButton(), Qt::LeftButton);
 
     if (messageBox) {
         QCOMPARE(catcher.boxes.size(), 1);
@@ -232,45 +204,45 @@ void TestForm1::predict()
     } else {
         QVERIFY(catcher.boxes.isEmpty());
     }
-    QCOMPARE(platform::boxText(form->Text1), expected);
-    QCOMPARE(form->Text1->document()->blockCount(), 3);
+    QCOMPARE(platform::boxText(resultBox()), expected);
+    QCOMPARE(resultBox()->document()->blockCount(), 3);
     QCOMPARE(pressed(), choice); // Predict changes no choice
 }
 
-void TestForm1::predictTwiceAndAfterAChange()
+void TestPredictionWindow::predictTwiceAndAfterAChange()
 {
-    QTest::mouseClick(form->Option1[6], Qt::LeftButton); // Вс, whose text ends with a blank
-    QTest::mouseClick(form->Option2[0], Qt::LeftButton); // 1, the only day text ending with a blank
-    QTest::mouseClick(form->Option3[3], Qt::LeftButton);
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
-    const QString first = platform::boxText(form->Text1);
+    QTest::mouseClick(choices(Weekday)[6], Qt::LeftButton);  // Вс, whose text ends with a blank
+    QTest::mouseClick(choices(MonthDay)[0], Qt::LeftButton); // 1, the only day text ending with a blank
+    QTest::mouseClick(choices(DayTime)[3], Qt::LeftButton);
+    QTest::mouseClick(predictButton(), Qt::LeftButton);
+    const QString first = platform::boxText(resultBox());
     QVERIFY(first.endsWith(QLatin1String(". ")));
     QVERIFY(first.contains(QLatin1String(". \r\n")));
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
-    QCOMPARE(platform::boxText(form->Text1), first);
+    QTest::mouseClick(predictButton(), Qt::LeftButton);
+    QCOMPARE(platform::boxText(resultBox()), first);
 
-    QTest::mouseClick(form->Option2[30], Qt::LeftButton);
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
-    const QStringList lines = platform::boxText(form->Text1).split(QStringLiteral("\r\n"));
+    QTest::mouseClick(choices(MonthDay)[30], Qt::LeftButton);
+    QTest::mouseClick(predictButton(), Qt::LeftButton);
+    const QStringList lines = platform::boxText(resultBox()).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], catalogue::dayTimes()[3].text);
     QCOMPARE(lines[1], catalogue::weekdays()[6].text);
     QCOMPARE(lines[2], catalogue::monthDays()[30].text);
 }
 
-void TestForm1::resultBoxIsReadOnlyButSelectable()
+void TestPredictionWindow::resultBoxIsReadOnlyButSelectable()
 {
-    QTest::mouseClick(form->Option2[3], Qt::LeftButton);
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
-    const QString before = form->Text1->toPlainText();
-    form->Text1->setFocus();
-    QTest::keyClicks(form->Text1, QStringLiteral("abc"));
-    QTest::keyClick(form->Text1, Qt::Key_Backspace);
-    QCOMPARE(form->Text1->toPlainText(), before);
+    QTest::mouseClick(choices(MonthDay)[3], Qt::LeftButton);
+    QTest::mouseClick(predictButton(), Qt::LeftButton);
+    const QString before = resultBox()->toPlainText();
+    resultBox()->setFocus();
+    QTest::keyClicks(resultBox(), QStringLiteral("abc"));
+    QTest::keyClick(resultBox(), Qt::Key_Backspace);
+    QCOMPARE(resultBox()->toPlainText(), before);
 
-    QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(form->Text1->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), before);
+    QTest::keyClick(resultBox(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(resultBox()->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), before);
 }
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestPredictionWindow)
+#include "tst_predictionwindow.moc"

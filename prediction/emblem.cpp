@@ -1,0 +1,35 @@
+#include "prediction/emblem.h"
+
+#include <QTimer>
+
+Emblem::Emblem(QWidget *parent)
+    : ClickableLabel(parent), m_calm(QStringLiteral(":/emblem/calm.gif")),
+      m_grimace(QStringLiteral(":/emblem/grimace.gif")), m_wide(QStringLiteral(":/emblem/wide.gif")),
+      m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Image1"));
+    setCursor(Qt::CrossCursor);
+    setAccessibleName(tr("Чертёнок"));
+    setAccessibleDescription(tr("Нажмите, чтобы узнать, как связаться с автором"));
+    showFrame();
+
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(interval);
+    connect(m_timer, &QTimer::timeout, this, &Emblem::animate);
+    m_timer->start();
+}
+
+void Emblem::animate()
+{
+    m_frameIndex = (m_frameIndex + 1) % cycleLength;
+    showFrame();
+}
+
+void Emblem::showFrame()
+{
+    // Calm for the last three steps and the first, the mouth opening and closing in between.
+    const QPixmap *const cycle[cycleLength] = {&m_calm, &m_grimace, &m_wide, &m_grimace, &m_wide, &m_grimace,
+                                               &m_wide, &m_grimace, &m_calm, &m_calm,    &m_calm};
+    // Shares the decoded picture; the label repaints only its own rectangle.
+    setPixmap(*cycle[m_frameIndex]);
+}

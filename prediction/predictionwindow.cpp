@@ -1,0 +1,168 @@
+#include "prediction/predictionwindow.h"
+
+#include "common/programinfo.h"
+#include "help/aboutwindow.h"
+#include "platform/messagebox.h"
+#include "platform/twips.h"
+#include "platform/ui.h"
+#include "prediction/catalogue.h"
+#include "prediction/composer.h"
+#include "prediction/emblem.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// One toggle button per catalogue entry, its id in the group the entry's index. Created in index
+// order, so a button overlaps the one before it, as drawn.
+QButtonGroup *createChoices(QGroupBox *frame, const QString &objectName, const QList<catalogue::Entry> &entries,
+                            QRect (*place)(int index))
+{
+    auto *group = new QButtonGroup(frame);
+    for (int i = 0; i < entries.size(); ++i) {
+        auto *button = new QPushButton(entries[i].caption, frame);
+        button->setObjectName(objectName);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setGeometry(place(i));
+        button->setAccessibleDescription(frame->title());
+        group->addButton(button, i);
+    }
+    return group;
+}
+
+QRect weekdayPlace(int i)
+{
+    return twips::rect(180 + 405 * i, 270, 420, 225);
+}
+
+QRect monthDayPlace(int i)
+{
+    // "31" ends the third row as an eleventh column rather than opening a fourth row.
+    const int column = i < 30 ? i % 10 : 10;
+    const int row = i < 30 ? i / 10 : 2;
+    return twips::rect(135 + 270 * column, 270 + 225 * row, 285, 225);
+}
+
+QRect dayTimePlace(int i)
+{
+    return twips::rect(135, 270 + 360 * i, 825, 300);
+}
+
+} // namespace
+
+PredictionWindow::PredictionWindow(QWidget *parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    platform::setUpFixedWindow(this, title(), twips::size(4680, 4680));
+
+    auto *weekdayFrame = new QGroupBox(tr("День недели"), this);
+    weekdayFrame->setObjectName(QStringLiteral("Frame1"));
+    weekdayFrame->setGeometry(twips::rect(105, 105, 3270, 690));
+    auto *monthDayFrame = new QGroupBox(tr("День месяца"), this);
+    monthDayFrame->setObjectName(QStringLiteral("Frame2"));
+    monthDayFrame->setGeometry(twips::rect(105, 855, 3270, 1065));
+    auto *dayTimeFrame = new QGroupBox(tr("Время дня"), this);
+    dayTimeFrame->setObjectName(QStringLiteral("Frame3"));
+    dayTimeFrame->setGeometry(twips::rect(3420, 105, 1155, 1815));
+
+    m_weekdayButtons = createChoices(weekdayFrame, QStringLiteral("Option1"), catalogue::weekdays(), weekdayPlace);
+    m_monthDayButtons = createChoices(monthDayFrame, QStringLiteral("Option2"), catalogue::monthDays(), monthDayPlace);
+    m_dayTimeButtons = createChoices(dayTimeFrame, QStringLiteral("Option3"), catalogue::dayTimes(), dayTimePlace);
+
+    m_predictButton = new QPushButton(tr("Предсказать"), this);
+    m_predictButton->setObjectName(QStringLiteral("Command1"));
+    m_predictButton->setGeometry(twips::rect(135, 2070, 1635, 375));
+    m_predictButton->setAutoDefault(false);
+    m_helpButton = new QPushButton(tr("Помощь"), this);
+    m_helpButton->setObjectName(QStringLiteral("Command2"));
+    m_helpButton->setGeometry(twips::rect(2925, 2070, 1635, 375));
+    m_helpButton->setAutoDefault(false);
+
+    m_resultBox = new QPlainTextEdit(this);
+    m_resultBox->setObjectName(QStringLiteral("Text1"));
+    m_resultBox->setGeometry(twips::rect(135, 2610, 4425, 1905));
+    platform::makeReadOnly(m_resultBox);
+    m_resultBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_resultBox->setAccessibleName(tr("Предсказание"));
+
+    m_emblem = new Emblem(this);
+    m_emblem->setGeometry(twips::rect(2205, 2070, 285, 360));
+
+    connect(m_predictButton, &QPushButton::clicked, this, &PredictionWindow::predict);
+    connect(m_helpButton, &QPushButton::clicked, this, &PredictionWindow::showAbout);
+    connect(m_emblem, &Emblem::clicked, this, &PredictionWindow::showContact);
+    QWidget *previous = m_predictButton;
+    for (QButtonGroup *group : {m_weekdayButtons, m_monthDayButtons, m_dayTimeButtons}) {
+        // Queued: an arrow key presses the next button before moving the focus onto it, and the
+        // focus must end up on Predict all the same.
+        connect(group, &QButtonGroup::idClicked, this, &PredictionWindow::returnFocus, Qt::QueuedConnection);
+        const QList<QAbstractButton *> buttons = group->buttons();
+        for (QAbstractButton *button : buttons) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    setTabOrder(previous, m_helpButton);
+    setTabOrder(m_helpButton, m_resultBox);
+    m_predictButton->setFocus();
+    platform::centerOnScreen(this);
+}
+
+PredictionWindow::~PredictionWindow()
+{
+    // The About window has no owner, so nothing else would take it down.
+    delete m_aboutWindow;
+}
+
+AboutWindow *PredictionWindow::aboutWindow() const
+{
+    return m_aboutWindow;
+}
+
+QString PredictionWindow::title()
+{
+    return QStringLiteral(" QEL Предсказания   ver. ") + program::version;
+}
+
+void PredictionWindow::showContact()
+{
+    platform::messageBox(this, tr("     Жду Вас на ICQ ") + author::icqNumber, author::name);
+}
+
+void PredictionWindow::returnFocus()
+{
+    m_predictButton->setFocus();
+}
+
+void PredictionWindow::predict()
+{
+    const composer::Prophecy prophecy = composer::compose(
+        {m_weekdayButtons->checkedId(), m_monthDayButtons->checkedId(), m_dayTimeButtons->checkedId()});
+    if (prophecy.nothingChosen)
+        platform::errorBox(this, tr("Вы ничего не выбрали"));
+    platform::setBoxText(m_resultBox, prophecy.text);
+}
+
+void PredictionWindow::showAbout()
+{
+    if (!m_aboutWindow)
+        m_aboutWindow = new AboutWindow;
+    m_aboutWindow->show();
+    m_aboutWindow->raise();
+    m_aboutWindow->activateWindow();
+}
+
+void PredictionWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_aboutWindow)
+        m_aboutWindow->close();
+    QWidget::closeEvent(event);
+}

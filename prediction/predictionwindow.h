@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AboutWindow;
+class Emblem;
+class QButtonGroup;
+class QPlainTextEdit;
+class QPushButton;
+
+// The main window: three groups of toggle buttons, one per question about the start of the period,
+// the Predict and Help buttons, the box that shows the prophecy and the emblem.
+class PredictionWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PredictionWindow(QWidget *parent = nullptr);
+    ~PredictionWindow() override;
+
+    static QString title();
+
+    // Empty until Help is first pressed, and again once that window is closed.
+    AboutWindow *aboutWindow() const;
+    Emblem *emblem() const { return m_emblem; }
+
+public slots:
+    void predict();
+    void showContact();
+    void showAbout();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void returnFocus();
+
+    QButtonGroup *m_weekdayButtons;
+    QButtonGroup *m_monthDayButtons;
+    QButtonGroup *m_dayTimeButtons;
+    QPushButton *m_predictButton;
+    QPushButton *m_helpButton;
+    QPlainTextEdit *m_resultBox;
+    Emblem *m_emblem;
+    QPointer<AboutWindow> m_aboutWindow;
+};
