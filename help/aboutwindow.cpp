@@ -5,11 +5,13 @@
 #include "platform/browser.h"
 #include "platform/clickablelabel.h"
 #include "platform/messagebox.h"
+#include "platform/motion.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -78,18 +80,20 @@ AboutWindow::AboutWindow(QWidget *parent)
                          resourceText(QStringLiteral(":/texts/other_programs.txt"))
                              .replace(QLatin1String("{webHost}"), author::webHost));
     m_otherPrograms->setAccessibleName(tr("Другие мои программы"));
-    // Out of view until the window is widened, so out of the Tab chain as well.
-    m_otherPrograms->setFocusPolicy(Qt::NoFocus);
+    // Out of view until the window is widened: hidden, so that neither Tab nor a screen reader finds it.
+    m_otherPrograms->hide();
 
-    auto *photo = new QLabel(this);
-    photo->setObjectName(QStringLiteral("Picture1"));
-    photo->setGeometry(twips::rect(150, 105, 4560, 3105));
-    photo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    photo->setLineWidth(2);
-    photo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    photo->setPixmap(QPixmap(QStringLiteral(":/photo.jpg")));
-    photo->setToolTip(tr(" Привет с большого бодуна "));
-    photo->setAccessibleName(tr("Фотография автора"));
+    m_photo = new QLabel(this);
+    m_photo->setObjectName(QStringLiteral("Picture1"));
+    m_photo->setGeometry(twips::rect(150, 105, 4560, 3105));
+    m_photo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_photo->setLineWidth(2);
+    m_photo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_photo->setPixmap(QPixmap(QStringLiteral(":/photo.jpg")));
+    m_photo->setToolTip(tr(" Привет с большого бодуна "));
+    m_photo->setAccessibleName(tr("Фотография автора"));
+    // Covered by the description until the window is widened.
+    m_photo->hide();
 
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("Text2"));
@@ -115,6 +119,9 @@ AboutWindow::AboutWindow(QWidget *parent)
                                3120, 1, 1500);
     auto *icqLink = createLink(linkPanel, QStringLiteral("Label4"), author::icqNumber,
                                tr(" Добавить ") + author::name + tr(" в свой список ICQ контактов "), 3480, 2, 900);
+    mailLink->makeLink(contactlinks::mail().toString());
+    webLink->makeLink(contactlinks::webSite().toString());
+    icqLink->makeLink(contactlinks::icqPage().toString());
     connect(mailLink, &platform::ClickableLabel::clicked, this, [this] { openLink(contactlinks::mail()); });
     connect(webLink, &platform::ClickableLabel::clicked, this, [this] { openLink(contactlinks::webSite()); });
     connect(icqLink, &platform::ClickableLabel::clicked, this, [this] { openLink(contactlinks::icqPage()); });
@@ -126,16 +133,24 @@ AboutWindow::AboutWindow(QWidget *parent)
     m_otherProgramsLink
         = createLink(linkPanel, QStringLiteral("Label6"), otherPrograms, tr(" Показать список программ "), 90, 1,
                      QFontMetrics(font()).horizontalAdvance(otherPrograms) * twips::perPixel);
+    m_otherProgramsLink->makeLink();
     connect(m_otherProgramsLink, &platform::ClickableLabel::clicked, this, &AboutWindow::widen);
 
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(QStringLiteral("Timer1"));
     m_blinkTimer->setInterval(blinkInterval);
     connect(m_blinkTimer, &QTimer::timeout, this, &AboutWindow::blink);
-    m_blinkTimer->start();
+    connect(platform::Motion::instance(), &platform::Motion::wantedChanged, this, &AboutWindow::setBlinking);
+    setBlinking(platform::Motion::instance()->wanted());
 
+    setTabOrder(mailLink, webLink);
+    setTabOrder(webLink, icqLink);
+    setTabOrder(icqLink, m_otherProgramsLink);
+    setTabOrder(m_otherProgramsLink, m_otherPrograms);
     setTabOrder(m_otherPrograms, m_description);
-    setTabOrder(m_description, photo);
+    setTabOrder(m_description, m_photo);
+    // What the program is for comes first; the links are a Tab away.
+    m_description->setFocus();
     platform::centerOnScreen(this);
 }
 
@@ -155,7 +170,30 @@ void AboutWindow::widen()
     // The frame may be any width here; the width that counts is the client area's.
     setFixedSize(twips::toPixels(widenedClientWidth), height());
     m_description->hide();
-    m_otherPrograms->setFocusPolicy(Qt::StrongFocus);
+    m_photo->show();
+    m_otherPrograms->show();
+    // What the widening brought into view, rather than the hidden description or the label.
+    m_otherPrograms->setFocus(Qt::OtherFocusReason);
+}
+
+void AboutWindow::setBlinking(bool blinking)
+{
+    // Where the desktop wants nothing to move, the words stay blue.
+    if (blinking) {
+        m_blinkTimer->start();
+    } else {
+        m_blinkTimer->stop();
+        platform::setTextColor(m_otherProgramsLink, platform::blue);
+    }
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AboutWindow::blink()

@@ -6,6 +6,7 @@ namespace platform {
 class ClickableLabel;
 }
 
+class QLabel;
 class QPlainTextEdit;
 class QTimer;
 class QUrl;
@@ -29,12 +30,17 @@ public:
 public slots:
     void widen();
     void blink();
+    void setBlinking(bool blinking);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void openLink(const QUrl &url);
 
     QPlainTextEdit *m_description;
     QPlainTextEdit *m_otherPrograms;
+    QLabel *m_photo;
     platform::ClickableLabel *m_otherProgramsLink;
     QTimer *m_blinkTimer;
 };

@@ -26,6 +26,14 @@ void setUpFixedWindow(QWidget *window, const QString &title, const QSize &client
 
 void centerOnScreen(QWidget *window);
 
+// The contrast ratio of two colours as WCAG defines it, from 1 to 21.
+double contrast(const QColor &a, const QColor &b);
+// The face of a pressed option button: the palette's highlight, made darker or lighter until it
+// stands out from an unpressed face by at least 3:1.
+QColor pressedFace(const QPalette &palette);
+// Black or white, whichever reads better on the colour.
+QColor readableOn(const QColor &background);
+
 QColor textColor(const QLabel *label);
 void setTextColor(QLabel *label, const QColor &color);
 

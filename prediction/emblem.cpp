@@ -1,5 +1,7 @@
 #include "prediction/emblem.h"
 
+#include "platform/motion.h"
+
 #include <QTimer>
 
 Emblem::Emblem(QWidget *parent)
@@ -16,7 +18,20 @@ Emblem::Emblem(QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(interval);
     connect(m_timer, &QTimer::timeout, this, &Emblem::animate);
-    m_timer->start();
+    connect(platform::Motion::instance(), &platform::Motion::wantedChanged, this, &Emblem::setMoving);
+    setMoving(platform::Motion::instance()->wanted());
+}
+
+void Emblem::setMoving(bool moving)
+{
+    // Where the desktop wants nothing to move, the calm face stays.
+    if (moving) {
+        m_timer->start();
+    } else {
+        m_timer->stop();
+        m_frameIndex = 0;
+        showFrame();
+    }
 }
 
 void Emblem::animate()

@@ -24,6 +24,7 @@ public:
 
 public slots:
     void animate();
+    void setMoving(bool moving);
 
 private:
     void showFrame();

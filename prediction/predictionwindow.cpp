@@ -2,7 +2,9 @@
 
 #include "common/programinfo.h"
 #include "help/aboutwindow.h"
+#include "platform/announcer.h"
 #include "platform/messagebox.h"
+#include "platform/optionbutton.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "prediction/catalogue.h"
@@ -12,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -24,10 +27,8 @@ QButtonGroup *createChoices(QGroupBox *frame, const QString &objectName, const Q
 {
     auto *group = new QButtonGroup(frame);
     for (int i = 0; i < entries.size(); ++i) {
-        auto *button = new QPushButton(entries[i].caption, frame);
+        auto *button = new platform::OptionButton(entries[i].caption, frame);
         button->setObjectName(objectName);
-        button->setCheckable(true);
-        button->setAutoDefault(false);
         button->setGeometry(place(i));
         button->setAccessibleDescription(frame->title());
         group->addButton(button, i);
@@ -93,6 +94,8 @@ PredictionWindow::PredictionWindow(QWidget *parent)
     m_resultBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_resultBox->setAccessibleName(tr("Предсказание"));
 
+    m_announcer = new platform::Announcer(this);
+
     m_emblem = new Emblem(this);
     m_emblem->setGeometry(twips::rect(2205, 2070, 285, 360));
 
@@ -149,6 +152,9 @@ void PredictionWindow::predict()
     if (prophecy.nothingChosen)
         platform::errorBox(this, tr("Вы ничего не выбрали"));
     platform::setBoxText(m_resultBox, prophecy.text);
+    // The focus stays on Predict, so a screen reader would not notice the new text by itself.
+    if (!prophecy.nothingChosen)
+        m_announcer->announce(prophecy.text.split(composer::lineBreak, Qt::SkipEmptyParts).join(QLatin1Char('\n')));
 }
 
 void PredictionWindow::showAbout()
@@ -158,6 +164,25 @@ void PredictionWindow::showAbout()
     m_aboutWindow->show();
     m_aboutWindow->raise();
     m_aboutWindow->activateWindow();
+}
+
+void PredictionWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shows the focus ring on Predict from the start, not only after the first key press.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void PredictionWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Buttons here are nobody's default, so Qt leaves Enter to the window: it presses the focused one.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PredictionWindow::closeEvent(QCloseEvent *event)

@@ -9,6 +9,10 @@ class QButtonGroup;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace platform {
+class Announcer;
+}
+
 // The main window: three groups of toggle buttons, one per question about the start of the period,
 // the Predict and Help buttons, the box that shows the prophecy and the emblem.
 class PredictionWindow : public QWidget
@@ -31,6 +35,8 @@ public slots:
     void showAbout();
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -42,6 +48,7 @@ private:
     QPushButton *m_predictButton;
     QPushButton *m_helpButton;
     QPlainTextEdit *m_resultBox;
+    platform::Announcer *m_announcer;
     Emblem *m_emblem;
     QPointer<AboutWindow> m_aboutWindow;
 };

@@ -54,7 +54,9 @@ void TestAboutWindow::opensCentredAndNarrow()
     QVERIFY(descriptionBox()->isVisible());
     QVERIFY(descriptionBox()->geometry().contains(photoLabel()->geometry()));
     QVERIFY(otherProgramsBox()->x() >= about->width());
-    QCOMPARE(otherProgramsBox()->focusPolicy(), Qt::NoFocus);
+    // Out of view and covered: hidden from Tab and from screen readers alike.
+    QVERIFY(otherProgramsBox()->isHidden());
+    QVERIFY(photoLabel()->isHidden());
     QCOMPARE(platform::textColor(label("Label6")), platform::blue);
     QCOMPARE(about->blinkTimer()->interval(), 200);
 
@@ -80,7 +82,8 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QCOMPARE(photoLabel()->contentsRect().size(), QSize(300, 203));
     // The whole panel is in view, with the same margin to its right as above it.
     QCOMPARE(about->width() - otherProgramsBox()->geometry().right() - 1, otherProgramsBox()->y());
-    QCOMPARE(otherProgramsBox()->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(otherProgramsBox()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), otherProgramsBox()); // not left behind on the hidden description
 
     about->blink();
     const QColor phase = platform::textColor(label("Label6"));
@@ -180,7 +183,9 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
     const QList<platform::ClickableLabel *> links {label("Label9"), label("Label10"), label("Label4")};
     for (int line = 0; line < 3; ++line) {
         const platform::ClickableLabel *link = links[line];
-        QCOMPARE(link->font(), sentences()->font());
+        QCOMPARE(QFontInfo(link->font()).family(), QFontInfo(sentences()->font()).family());
+        QCOMPARE(link->font().pointSizeF(), sentences()->font().pointSizeF());
+        QVERIFY(link->font().underline()); // a link by more than its colour
         QCOMPARE(link->y(), lineTop + line * lineHeight);
         QVERIFY(link->height() <= lineHeight); // its background leaves the next line alone
         QVERIFY2(link->x() >= sentences()->x() + metrics.horizontalAdvance(lines[line]), qPrintable(link->text()));
@@ -193,7 +198,8 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
     // The blinking words lie exactly on their twin at the start of the second line.
     QCOMPARE(label("Label6")->text(), lines[1].left(20));
     QCOMPARE(label("Label6")->pos(), QPoint(sentences()->x(), lineTop + lineHeight));
-    QCOMPARE(label("Label6")->font(), sentences()->font());
+    QCOMPARE(QFontInfo(label("Label6")->font()).family(), QFontInfo(sentences()->font()).family());
+    QCOMPARE(label("Label6")->font().pointSizeF(), sentences()->font().pointSizeF());
     QCOMPARE(label("Label6")->cursor().shape(), Qt::PointingHandCursor);
     // It hides its twin and nothing else: not the next word, not the line below.
     QCOMPARE(label("Label6")->width(), metrics.horizontalAdvance(label("Label6")->text()));

@@ -1,0 +1,141 @@
+#include "platform/accessibility.h"
+
+#include "platform/announcer.h"
+#include "platform/clickablelabel.h"
+#include "platform/optionbutton.h"
+
+#include <QAccessibleWidget>
+
+namespace platform {
+
+namespace {
+
+// A label that acts on a click: a link, or a picture with a press action.
+class ClickableLabelInterface : public QAccessibleWidget
+{
+public:
+    explicit ClickableLabelInterface(ClickableLabel *label) : QAccessibleWidget(label) { }
+
+    ClickableLabel *label() const { return static_cast<ClickableLabel *>(widget()); }
+
+    // Asked each time: the interface may be made before the label becomes a link or gets its picture.
+    QAccessible::Role role() const override
+    {
+        if (label()->isLink())
+            return QAccessible::Link;
+        return label()->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName();
+        case QAccessible::Description:
+            if (!label()->accessibleDescription().isEmpty())
+                return label()->accessibleDescription();
+            return label()->address().isEmpty() ? label()->toolTip().trimmed() : label()->address();
+        case QAccessible::Value:
+            return label()->address();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = label()->isLink();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            label()->activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+// Only one button of a group can be down: that is a radio button, whatever it looks like.
+class OptionButtonInterface : public QAccessibleWidget
+{
+public:
+    explicit OptionButtonInterface(OptionButton *button) : QAccessibleWidget(button, QAccessible::RadioButton) { }
+
+    OptionButton *button() const { return static_cast<OptionButton *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return button()->accessibleName().isEmpty() ? button()->text() : button()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+class AnnouncerInterface : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerInterface(Announcer *announcer) : QAccessibleWidget(announcer, QAccessible::Notification) { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<Announcer *>(widget())->message();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("platform::ClickableLabel"))
+        return new ClickableLabelInterface(static_cast<ClickableLabel *>(widget));
+    if (className == QLatin1String("platform::OptionButton"))
+        return new OptionButtonInterface(static_cast<OptionButton *>(widget));
+    if (className == QLatin1String("platform::Announcer"))
+        return new AnnouncerInterface(static_cast<Announcer *>(widget));
+    // The program's own windows are plain widgets, which Qt would present as a mere pane.
+    if (widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject
+        && className == QLatin1String(widget->metaObject()->className())) {
+        const bool dialog = widget->windowType() == Qt::Tool || widget->windowType() == Qt::Dialog;
+        return new QAccessibleWidget(widget, dialog ? QAccessible::Dialog : QAccessible::Window);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace platform

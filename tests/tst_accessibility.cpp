@@ -1,0 +1,440 @@
+#include "common/programinfo.h"
+#include "help/contactlinks.h"
+#include "modalcatcher.h"
+#include "platform/browser.h"
+#include "platform/motion.h"
+#include "platform/ui.h"
+#include "prediction/catalogue.h"
+#include "prediction/composer.h"
+#include "prediction/emblem.h"
+#include "windowtest.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QTemporaryDir>
+
+class TestAccessibility : public WindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void roles_data();
+    void roles();
+    void pressAction_data();
+    void pressAction();
+    void aboutTabChain();
+    void keys_data();
+    void keys();
+    void focusRingFromTheStart();
+    void pressedStandsOut_data();
+    void pressedStandsOut();
+    void prophecyIsAnnounced();
+    void motionCanBeStopped();
+    void motionFromSettingsFiles_data();
+    void motionFromSettingsFiles();
+
+private:
+    QWidget *find(const QString &where, const QString &name, int index = 0) const
+    {
+        QWidget *top = where == QLatin1String("about") ? static_cast<QWidget *>(window->aboutWindow()) : window;
+        if (!top)
+            return nullptr;
+        if (top->objectName() == name)
+            return top;
+        const QList<QWidget *> all = top->findChildren<QWidget *>(name);
+        return index < all.size() ? all[index] : nullptr;
+    }
+    QStringList tabWalk(int steps) const
+    {
+        QStringList names;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+        }
+        return names;
+    }
+
+    QStringList m_handedOver;
+};
+
+void TestAccessibility::initTestCase()
+{
+    platform::setUrlOpener([this](const QUrl &url) {
+        m_handedOver << url.toString();
+        return true;
+    });
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    platform::setUrlOpener({});
+    platform::Motion::setWantedForTesting(std::nullopt);
+}
+
+void TestAccessibility::roles_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("pressable");
+
+    QTest::newRow("main window") << "main"
+                                 << "Form1" << 0 << int(QAccessible::Window) << PredictionWindow::title() << ""
+                                 << false;
+    QTest::newRow("About window") << "about"
+                                  << "about" << 0 << int(QAccessible::Dialog)
+                                  << QStringLiteral("               ") + author::name << "" << false;
+    QTest::newRow("weekday Пн") << "main"
+                                << "Option1" << 0 << int(QAccessible::RadioButton) << "Пн"
+                                << "День недели" << true;
+    QTest::newRow("day 31") << "main"
+                            << "Option2" << 30 << int(QAccessible::RadioButton) << "31"
+                            << "День месяца" << true;
+    QTest::newRow("time Ночь") << "main"
+                               << "Option3" << 3 << int(QAccessible::RadioButton) << "Ночь"
+                               << "Время дня" << true;
+    QTest::newRow("emblem") << "main"
+                            << "Image1" << 0 << int(QAccessible::Graphic) << "Чертёнок"
+                            << "Нажмите, чтобы узнать, как связаться с автором" << true;
+    QTest::newRow("e-mail") << "about"
+                            << "Label9" << 0 << int(QAccessible::Link) << author::email
+                            << contactlinks::mail().toString() << true;
+    QTest::newRow("web site") << "about"
+                              << "Label10" << 0 << int(QAccessible::Link) << author::webHost
+                              << contactlinks::webSite().toString() << true;
+    QTest::newRow("ICQ") << "about"
+                         << "Label4" << 0 << int(QAccessible::Link) << author::icqNumber
+                         << contactlinks::icqPage().toString() << true;
+    QTest::newRow("other programs") << "about"
+                                    << "Label6" << 0 << int(QAccessible::Link) << "Другие мои программы"
+                                    << "Показать список программ" << true;
+}
+
+void TestAccessibility::roles()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(int, role);
+    QFETCH(QString, text);
+    QFETCH(QString, description);
+    QFETCH(bool, pressable);
+    QVERIFY(openAbout());
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(find(where, name, index));
+    QVERIFY(iface);
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), text);
+    if (!description.isEmpty())
+        QCOMPARE(iface->text(QAccessible::Description), description);
+    QAccessibleActionInterface *actions = iface->actionInterface();
+    QCOMPARE(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()), pressable);
+}
+
+void TestAccessibility::pressAction_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("handedOver");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("e-mail") << "about"
+                            << "Label9" << contactlinks::mail().toString() << 0;
+    QTest::newRow("ICQ") << "about"
+                         << "Label4" << contactlinks::icqPage().toString() << 0;
+    QTest::newRow("emblem") << "main"
+                            << "Image1"
+                            << "" << 1;
+    QTest::newRow("other programs") << "about"
+                                    << "Label6"
+                                    << "" << 0;
+    QTest::newRow("weekday Ср") << "main"
+                                << "Option1"
+                                << "" << 0;
+}
+
+void TestAccessibility::pressAction()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, name);
+    QFETCH(QString, handedOver);
+    QFETCH(int, boxes);
+    QVERIFY(openAbout());
+    m_handedOver.clear();
+
+    QWidget *target = find(where, name, name == QLatin1String("Option1") ? 2 : 0);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(target);
+    ModalCatcher catcher;
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    QCOMPARE(m_handedOver, handedOver.isEmpty() ? QStringList() : QStringList {handedOver});
+    QTRY_COMPARE(catcher.boxes.size(), boxes);
+    if (name == QLatin1String("Label6"))
+        QVERIFY(find(QStringLiteral("about"), QStringLiteral("Text1"))->isVisible());
+    if (name == QLatin1String("Option1"))
+        QVERIFY(iface->state().checked);
+}
+
+void TestAccessibility::aboutTabChain()
+{
+    AboutWindow *about = openAbout();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text2"));
+    QCOMPARE(tabWalk(5), (QStringList {"Label9", "Label10", "Label4", "Label6", "Text2"}));
+
+    // Widening from the keyboard brings the focus to what came into view.
+    tabWalk(4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
+    QCOMPARE(tabWalk(5), (QStringList {"Label9", "Label10", "Label4", "Label6", "Text1"}));
+
+    // Hidden or covered controls do not count as showing.
+    QVERIFY(find(QStringLiteral("about"), QStringLiteral("Text2"))->isHidden());
+    QVERIFY(QAccessible::queryAccessibleInterface(find(QStringLiteral("about"), QStringLiteral("Text2")))
+                ->state()
+                .invisible);
+}
+
+void TestAccessibility::keys_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Enter on the e-mail") << "about"
+                                         << "Label9" << int(Qt::Key_Return) << "mail";
+    QTest::newRow("keypad Enter on the web site") << "about"
+                                                  << "Label10" << int(Qt::Key_Enter) << "web";
+    QTest::newRow("Space on ICQ") << "about"
+                                  << "Label4" << int(Qt::Key_Space) << "icq";
+    QTest::newRow("Enter on other programs") << "about"
+                                             << "Label6" << int(Qt::Key_Return) << "widened";
+    QTest::newRow("Escape closes About") << "about"
+                                         << "Text2" << int(Qt::Key_Escape) << "closed";
+    QTest::newRow("Enter on Predict") << "main"
+                                      << "Command1" << int(Qt::Key_Return) << "error box";
+    QTest::newRow("Enter on Help") << "main"
+                                   << "Command2" << int(Qt::Key_Return) << "about";
+    QTest::newRow("Enter on day 7") << "main"
+                                    << "Option2" << int(Qt::Key_Return) << "chosen";
+    QTest::newRow("Escape in the main window") << "main"
+                                               << "Command1" << int(Qt::Key_Escape) << "nothing";
+}
+
+void TestAccessibility::keys()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    if (where == QLatin1String("about")) {
+        QVERIFY(openAbout());
+        QVERIFY(QTest::qWaitForWindowActive(window->aboutWindow()));
+    }
+    m_handedOver.clear();
+    QWidget *target = find(where, name, name == QLatin1String("Option2") ? 6 : 0);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    ModalCatcher catcher;
+    QTest::keyClick(target, Qt::Key(key));
+
+    const QHash<QString, QUrl> links {
+        {"mail", contactlinks::mail()}, {"web", contactlinks::webSite()}, {"icq", contactlinks::icqPage()}};
+    if (links.contains(outcome))
+        QCOMPARE(m_handedOver, QStringList {links.value(outcome).toString()});
+    else
+        QVERIFY(m_handedOver.isEmpty());
+    QCOMPARE(catcher.boxes.size(), outcome == QLatin1String("error box") ? 1 : 0);
+    if (outcome == QLatin1String("widened"))
+        QVERIFY(find(QStringLiteral("about"), QStringLiteral("Text1"))->isVisible());
+    if (outcome == QLatin1String("closed"))
+        QTRY_VERIFY(!window->aboutWindow());
+    if (outcome == QLatin1String("about"))
+        QVERIFY(window->aboutWindow() && window->aboutWindow()->isVisible());
+    if (outcome == QLatin1String("chosen")) {
+        QVERIFY(choices(MonthDay)[6]->isChecked());
+        QTRY_COMPARE(QApplication::focusWidget(), predictButton());
+    }
+    if (outcome == QLatin1String("nothing"))
+        QVERIFY(window->isVisible() && resultBox()->toPlainText().isEmpty());
+}
+
+void TestAccessibility::focusRingFromTheStart()
+{
+    // The Predict button holds the focus at start, and shows it before any key is pressed.
+    QCOMPARE(QApplication::focusWidget(), predictButton());
+    const QImage focused = predictButton()->grab().toImage();
+    resultBox()->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!predictButton()->hasFocus());
+    QVERIFY(focused != predictButton()->grab().toImage());
+}
+
+void TestAccessibility::pressedStandsOut_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette") << false;
+    QTest::newRow("dark palette") << true;
+}
+
+void TestAccessibility::pressedStandsOut()
+{
+    QFETCH(bool, dark);
+    const QPalette original = QApplication::palette();
+    if (dark) {
+        QPalette palette = QApplication::style()->standardPalette();
+        palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+        palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+        palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        palette.setColor(QPalette::Highlight, QColor(0x2a, 0x6a, 0xb0));
+        QApplication::setPalette(palette);
+    }
+    const QList<QPushButton *> times = choices(DayTime);
+    QTest::mouseClick(times[1], Qt::LeftButton);
+    // Sampled beside the caption, inside the border.
+    const QImage pressed = times[1]->grab().toImage();
+    const QImage unpressed = times[2]->grab().toImage();
+    QApplication::setPalette(original);
+    const QPoint inside(6, pressed.height() / 2);
+    const double ratio = platform::contrast(pressed.pixelColor(inside), unpressed.pixelColor(inside));
+    QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+    // The caption stays readable on the pressed face.
+    QVERIFY(platform::contrast(platform::readableOn(pressed.pixelColor(inside)), pressed.pixelColor(inside)) >= 4.5);
+}
+
+void TestAccessibility::prophecyIsAnnounced()
+{
+    // Qt tells assistive technology each time the notification shows itself; count the showings.
+    QWidget *announcer = window->findChild<QWidget *>(QStringLiteral("announcer"));
+    QVERIFY(announcer);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    struct ShowCounter : QObject
+    {
+        int shown = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            shown += event->type() == QEvent::Show;
+            return false;
+        }
+    } counter;
+    announcer->installEventFilter(&counter);
+
+    ModalCatcher catcher;
+    QTest::mouseClick(predictButton(), Qt::LeftButton); // nothing chosen: the error box speaks instead
+    QCOMPARE(counter.shown, 0);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(choices(Weekday)[4], Qt::LeftButton);
+    QTest::mouseClick(choices(DayTime)[1], Qt::LeftButton);
+    QTest::mouseClick(predictButton(), Qt::LeftButton);
+    QTest::mouseClick(predictButton(), Qt::LeftButton); // the same prophecy again is announced again
+    QCOMPARE(counter.shown, 2);
+    QVERIFY(announcer->isVisible());
+    QCOMPARE(iface->text(QAccessible::Name),
+             catalogue::dayTimes()[1].text + QLatin1Char('\n') + catalogue::weekdays()[4].text);
+    // The focus stays where it was, and nothing of it shows on screen.
+    QTRY_COMPARE(QApplication::focusWidget(), predictButton());
+    QVERIFY(announcer->size().width() <= 1 && !announcer->autoFillBackground());
+}
+
+void TestAccessibility::motionCanBeStopped()
+{
+    Emblem *emblem = window->emblem();
+    AboutWindow *about = openAbout();
+    about->blinkTimer()->start();
+    emblem->animate();
+    about->blink();
+
+    platform::Motion::setWantedForTesting(false);
+    QVERIFY(!emblem->timer()->isActive());
+    QCOMPARE(emblem->frameIndex(), 0);
+    QVERIFY(!about->blinkTimer()->isActive());
+    QCOMPARE(platform::textColor(static_cast<QLabel *>(find(QStringLiteral("about"), QStringLiteral("Label6")))),
+             platform::blue);
+
+    // A window opened while motion is off starts still as well.
+    about->close();
+    QTRY_VERIFY(!window->aboutWindow());
+    QVERIFY(openAbout());
+    QTest::qWait(AboutWindow::blinkInterval * 2);
+    QCOMPARE(platform::textColor(static_cast<QLabel *>(find(QStringLiteral("about"), QStringLiteral("Label6")))),
+             platform::blue);
+    QCOMPARE(emblem->frameIndex(), 0);
+
+    platform::Motion::setWantedForTesting(true);
+    QVERIFY(emblem->timer()->isActive());
+    QVERIFY(window->aboutWindow()->blinkTimer()->isActive());
+    platform::Motion::setWantedForTesting(std::nullopt);
+}
+
+void TestAccessibility::motionFromSettingsFiles_data()
+{
+    QTest::addColumn<QString>("gtk4");
+    QTest::addColumn<QString>("gtk3");
+    QTest::addColumn<QString>("kde");
+    QTest::addColumn<bool>("wanted");
+    QTest::newRow("nothing said") << ""
+                                  << ""
+                                  << "" << true;
+    QTest::newRow("GTK 3 off") << ""
+                               << "[Settings]\ngtk-enable-animations=false\n"
+                               << "" << false;
+    QTest::newRow("GTK 3 off as 0") << ""
+                                    << "[Settings]\ngtk-enable-animations=0\n"
+                                    << "" << false;
+    QTest::newRow("GTK 4 on over GTK 3 off") << "[Settings]\ngtk-enable-animations=true\n"
+                                             << "[Settings]\ngtk-enable-animations=false\n"
+                                             << "" << true;
+    QTest::newRow("GTK file without the key") << ""
+                                              << "[Settings]\ngtk-theme-name=Adwaita\n"
+                                              << "" << true;
+    QTest::newRow("KDE speed 0") << ""
+                                 << ""
+                                 << "[KDE]\nAnimationDurationFactor=0\n"
+                                 << false;
+    QTest::newRow("KDE slow") << ""
+                              << ""
+                              << "[KDE]\nAnimationDurationFactor=0.5\n"
+                              << true;
+}
+
+void TestAccessibility::motionFromSettingsFiles()
+{
+    QFETCH(QString, gtk4);
+    QFETCH(QString, gtk3);
+    QFETCH(QString, kde);
+    QFETCH(bool, wanted);
+    QTemporaryDir config;
+    const auto write = [&config](const QString &path, const QString &text) {
+        if (text.isEmpty())
+            return;
+        QDir(config.path()).mkpath(QFileInfo(path).path());
+        QFile file(config.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write(QStringLiteral("gtk-4.0/settings.ini"), gtk4);
+    write(QStringLiteral("gtk-3.0/settings.ini"), gtk3);
+    write(QStringLiteral("kdeglobals"), kde);
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray dirs = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", config.filePath(QStringLiteral("none")).toLocal8Bit());
+    const bool actual = platform::Motion::wantedBySettingsFiles();
+    qputenv("XDG_CONFIG_HOME", home);
+    qputenv("XDG_CONFIG_DIRS", dirs);
+    QCOMPARE(actual, wanted);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
