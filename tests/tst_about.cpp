@@ -265,27 +265,7 @@ void TestAbout::otherProgramsText()
     QFile file(QStringLiteral(":/texts/other_programs.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QVERIFY(qAbs(text.size() - 16008) <= 16008 / 20);
-    QVERIFY(text.endsWith(QLatin1String("\r\n")));
-    QCOMPARE(text.count(QLatin1Char('\n')), text.count(QLatin1String("\r\n"))); // no bare LF
-    QCOMPARE(text.count(QLatin1Char('\r')), text.count(QLatin1String("\r\n"))); // no bare CR
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    lines.removeLast(); // after the final line break
-    QCOMPARE(lines.size(), 406);
-
-    const QString separator(69, QLatin1Char('-'));
-    QList<int> separators;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i] == separator)
-            separators.append(i);
-    }
-    QCOMPARE(separators.size(), 18);
-    QCOMPARE(separators.first(), 0);
-    QCOMPARE(separators.last(), lines.size() - 1);
-    for (int s = 0; s + 1 < separators.size(); ++s) {
-        QVERIFY2(lines[separators[s] + 1].isEmpty(), qPrintable(QString::number(separators[s])));
-        QVERIFY(separators[s + 1] - separators[s] > 2); // every section has a body
-    }
+    QVERIFY(!text.isEmpty()); // the text's own form is tst_other_programs' concern
 
     about *window = openAbout();
     QCOMPARE(platform::boxText(window->Text1), text);
