@@ -36,7 +36,7 @@ foreach(path
         fail("not installed: ${path}")
     endif()
 endforeach()
-foreach(name ${MANDIR}/man6/qel-predictions.6 ${DOCDIR}/changelog)
+foreach(name ${MANDIR}/man6/qel-predictions.6 ${MANDIR}/ru/man6/qel-predictions.6 ${DOCDIR}/changelog)
     if(NOT EXISTS ${root}/${name} AND NOT EXISTS ${root}/${name}.gz)
         fail("not installed: ${name} (plain or .gz)")
     endif()
