@@ -69,7 +69,7 @@ double contrast(const QColor &a, const QColor &b)
 QColor pressedFace(const QPalette &palette)
 {
     // A little above 3:1: the style shades the face with a gradient.
-    constexpr double wanted = 3.4;
+    constexpr double wanted = 4.0;
     const QColor unpressed = palette.color(QPalette::Button);
     const bool darken = luminance(unpressed) > 0.18;
     QColor face = palette.color(QPalette::Highlight);
