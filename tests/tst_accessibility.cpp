@@ -288,27 +288,28 @@ void TestAccessibility::pressedStandsOut_data()
 void TestAccessibility::pressedStandsOut()
 {
     QFETCH(bool, dark);
-    const QPalette original = QApplication::palette();
+    const QPalette original = window->palette();
     if (dark) {
-        QPalette palette = QApplication::style()->standardPalette();
+        QPalette palette = window->palette();
         palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
         palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
         palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
         palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
         palette.setColor(QPalette::Highlight, QColor(0x2a, 0x6a, 0xb0));
-        QApplication::setPalette(palette);
+        window->setPalette(palette);
     }
     const QList<QPushButton *> times = choices(DayTime);
     QTest::mouseClick(times[1], Qt::LeftButton);
-    // Sampled beside the caption, inside the border.
     const QImage pressed = times[1]->grab().toImage();
     const QImage unpressed = times[2]->grab().toImage();
-    QApplication::setPalette(original);
-    const QPoint inside(6, pressed.height() / 2);
-    const double ratio = platform::contrast(pressed.pixelColor(inside), unpressed.pixelColor(inside));
+    window->setPalette(original);
+    // Left of the caption, inside the border.
+    const QPoint face(3, pressed.height() / 2);
+    const QColor pressedFace = pressed.pixelColor(face);
+    const double ratio = platform::contrast(pressedFace, unpressed.pixelColor(face));
     QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
     // The caption stays readable on the pressed face.
-    QVERIFY(platform::contrast(platform::readableOn(pressed.pixelColor(inside)), pressed.pixelColor(inside)) >= 4.5);
+    QVERIFY(platform::contrast(platform::readableOn(pressedFace), pressedFace) >= 4.5);
 }
 
 void TestAccessibility::prophecyIsAnnounced()
