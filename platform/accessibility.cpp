@@ -98,13 +98,6 @@ class AnnouncerInterface : public QAccessibleWidget
 {
 public:
     explicit AnnouncerInterface(Announcer *announcer) : QAccessibleWidget(announcer, QAccessible::Notification) { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<Announcer *>(widget())->message();
-        return QAccessibleWidget::text(t);
-    }
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)

@@ -2,25 +2,36 @@
 
 #include "platform/accessibility.h"
 
+#include <QLabel>
+
 namespace platform {
 
-Announcer::Announcer(QWidget *parent) : QWidget(parent)
+Announcer::Announcer(const QString &name, QWidget *parent) : QWidget(parent), m_label(new QLabel(this))
 {
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("announcer"));
+    setAccessibleName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    // Paints nothing; one pixel, since an empty widget would never count as showing.
+    // One pixel, since an empty widget would never count as showing; the text in it is see-through.
     setGeometry(0, 0, 1, 1);
+    m_label->setGeometry(0, 0, 1, 1);
+    QPalette invisible = m_label->palette();
+    invisible.setColor(QPalette::WindowText, Qt::transparent);
+    m_label->setPalette(invisible);
     hide();
 }
 
 void Announcer::announce(const QString &message)
 {
-    m_message = message;
-    setAccessibleName(message);
+    m_label->setText(message);
     hide();
     show();
+}
+
+QString Announcer::message() const
+{
+    return m_label->text();
 }
 
 } // namespace platform

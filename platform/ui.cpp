@@ -33,6 +33,8 @@ void setUpFixedWindow(QWidget *window, const QString &title, const QSize &client
 {
     installAccessibleInterfaces();
     window->setWindowTitle(title);
+    // The blanks that place the title in the title bar mean nothing read aloud.
+    window->setAccessibleName(title.simplified());
     window->setFont(dialogFont());
     QPalette buttonFace = window->palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));

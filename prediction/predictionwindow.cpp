@@ -94,7 +94,7 @@ PredictionWindow::PredictionWindow(QWidget *parent)
     m_resultBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_resultBox->setAccessibleName(tr("Предсказание"));
 
-    m_announcer = new platform::Announcer(this);
+    m_announcer = new platform::Announcer(tr("Предсказание"), this);
 
     m_emblem = new Emblem(this);
     m_emblem->setGeometry(twips::rect(2205, 2070, 285, 360));

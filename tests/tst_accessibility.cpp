@@ -88,11 +88,10 @@ void TestAccessibility::roles_data()
     QTest::addColumn<bool>("pressable");
 
     QTest::newRow("main window") << "main"
-                                 << "Form1" << 0 << int(QAccessible::Window) << PredictionWindow::title() << ""
-                                 << false;
+                                 << "Form1" << 0 << int(QAccessible::Window) << "QEL Предсказания ver. 1.1"
+                                 << "" << false;
     QTest::newRow("About window") << "about"
-                                  << "about" << 0 << int(QAccessible::Dialog)
-                                  << QStringLiteral("               ") + author::name << "" << false;
+                                  << "about" << 0 << int(QAccessible::Dialog) << author::name << "" << false;
     QTest::newRow("weekday Пн") << "main"
                                 << "Option1" << 0 << int(QAccessible::RadioButton) << "Пн"
                                 << "День недели" << true;
@@ -341,7 +340,10 @@ void TestAccessibility::prophecyIsAnnounced()
     QTest::mouseClick(predictButton(), Qt::LeftButton); // the same prophecy again is announced again
     QCOMPARE(counter.shown, 2);
     QVERIFY(announcer->isVisible());
-    QCOMPARE(iface->text(QAccessible::Name),
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Предсказание"));
+    // The message is a label inside it, where braille displays and notification histories read it.
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0)->text(QAccessible::Name),
              catalogue::dayTimes()[1].text + QLatin1Char('\n') + catalogue::weekdays()[4].text);
     // The focus stays where it was, and nothing of it shows on screen.
     QTRY_COMPARE(QApplication::focusWidget(), predictButton());
