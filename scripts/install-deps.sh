@@ -4,7 +4,8 @@
 set -eu
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools fonts-liberation2"
 if [ "${1:-}" = "--test" ]; then
-    packages="$packages desktop-file-utils appstream"
+    # readelf (binutils) for the RUNPATH check.
+    packages="$packages desktop-file-utils appstream binutils"
 fi
 if [ "${1:-}" = "--package" ]; then
     packages="$packages dpkg-dev"
