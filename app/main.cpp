@@ -5,6 +5,37 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+namespace {
+
+void reportNoSession(const char *why)
+{
+    std::fprintf(stderr,
+                 "qel-predictions: no graphical session found (%s).\n"
+                 "Start it from a desktop session.\n",
+                 why);
+}
+
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt ends the process with qFatal(), an abort, when no platform plugin reaches a display. Probing the
+// display ourselves would repeat each plugin's rules (X over TCP, abstract sockets, Wayland paths,
+// authorisation), so Qt's own verdict is taken instead: a fatal message while QApplication is being
+// built and before any platform has been set up means no display answered.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty()) {
+        reportNoSession("the display named by DISPLAY or WAYLAND_DISPLAY does not answer");
+        // Qt is half set up: leave without running its clean-up.
+        std::_Exit(1);
+    }
+    qtMessageHandler(type, context, message);
+}
+
+} // namespace
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -12,13 +43,15 @@ int main(int argc, char *argv[])
     // Without this, Qt aborts with a message about platform plugins that tells a user little.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fputs("qel-predictions: no graphical session found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                   "Start it from a desktop session.\n",
-                   stderr);
+        reportNoSession("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
+    qtMessageHandler = qInstallMessageHandler(startupMessageHandler);
 #endif
     QApplication app(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    qInstallMessageHandler(qtMessageHandler);
+#endif
     QApplication::setApplicationName(QStringLiteral("qel-predictions"));
     QApplication::setApplicationVersion(program::version);
     // Lets Wayland desktops match the windows to the installed menu entry and its icon.

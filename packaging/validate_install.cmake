@@ -42,6 +42,13 @@ foreach(name ${MANDIR}/man6/qel-predictions.6 ${MANDIR}/ru/man6/qel-predictions.
     endif()
 endforeach()
 
+# The installed program links the system's Qt: it needs no RUNPATH, least of all one relative to itself.
+if(NOT READELF)
+    fail("no readelf to read the installed program's RUNPATH: install binutils")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/check_runpath.cmake)
+qel_check_runpath(${READELF} ${root}/${BINDIR}/qel-predictions)
+
 # A picture in the wrong size folder is scaled by every desktop that trusts the folder name.
 foreach(size 16 32 128)
     set(png ${hicolor}/${size}x${size}/apps/${APP_ID}.png)

@@ -4,7 +4,9 @@
 set -eu
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools fonts-liberation2"
 if [ "${1:-}" = "--test" ]; then
-    packages="$packages desktop-file-utils appstream"
+    # strace and Xvfb for the traced session, readelf (binutils) for the RUNPATH check, Qt's Wayland
+    # plugin for the unreachable-display cases.
+    packages="$packages desktop-file-utils appstream strace xvfb binutils qt6-wayland"
 fi
 if [ "${1:-}" = "--package" ]; then
     packages="$packages dpkg-dev"

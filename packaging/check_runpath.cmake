@@ -1,0 +1,58 @@
+# A binary's RUNPATH (or old-style RPATH) must not let the loader take a library from a folder the
+# user happens to be in or can write to: no empty entry (the loader reads it as the current folder),
+# no relative one and no $ORIGIN, which nothing here needs since every library comes from the system.
+#
+#   cmake -D READELF=<readelf> -P check_runpath.cmake <binary>...
+# or include() it and call qel_check_runpath().
+
+function(qel_check_runpath readelf binary)
+    execute_process(COMMAND ${readelf} -d ${binary}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "readelf -d ${binary} failed (${result}):\n${output}")
+    endif()
+    string(REGEX MATCHALL "\\((RUNPATH|RPATH)\\)[^\n]*" lines "${output}")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^\\(([A-Z]+)\\).*\\[(.*)\\]$" "\\1;\\2" parsed "${line}")
+        list(GET parsed 0 tag)
+        list(GET parsed 1 value)
+        if(value MATCHES "^:|::|:$|^$")
+            message(FATAL_ERROR "${binary}: ${tag} [${value}] has an empty entry, which means the current folder")
+        endif()
+        string(REPLACE ":" ";" entries "${value}")
+        foreach(entry IN LISTS entries)
+            if(entry MATCHES "\\$ORIGIN|\\$\\{ORIGIN\\}")
+                message(FATAL_ERROR "${binary}: ${tag} [${value}] has ${entry}, relative to the binary")
+            elseif(NOT IS_ABSOLUTE "${entry}")
+                message(FATAL_ERROR "${binary}: ${tag} [${value}] has the relative entry ${entry}")
+            endif()
+        endforeach()
+    endforeach()
+    list(LENGTH lines count)
+    message("${binary}: ${count} RUNPATH/RPATH tag(s), all entries absolute")
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    if(NOT READELF)
+        message(FATAL_ERROR "READELF is not set: readelf comes with binutils")
+    endif()
+    # The arguments after the script's name are the binaries.
+    set(checked 0)
+    set(after_p FALSE)
+    set(binaries FALSE)
+    math(EXPR last "${CMAKE_ARGC} - 1")
+    foreach(index RANGE ${last})
+        set(argument "${CMAKE_ARGV${index}}")
+        if(binaries)
+            qel_check_runpath(${READELF} "${argument}")
+            math(EXPR checked "${checked} + 1")
+        elseif(after_p)
+            set(binaries TRUE)
+        elseif(argument STREQUAL "-P")
+            set(after_p TRUE)
+        endif()
+    endforeach()
+    if(checked EQUAL 0)
+        message(FATAL_ERROR "no binary given")
+    endif()
+endif()
