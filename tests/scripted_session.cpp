@@ -2,11 +2,11 @@
 // runs it under strace. Exits 0 only when each action had its visible effect, so a session that
 // silently skipped something cannot pass for a clean one.
 
-#include "help/author.h"
+#include "common/programinfo.h"
 #include "modalcatcher.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
-#include "prediction/form1.h"
+#include "prediction/predictionwindow.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(platform::dialogFont());
 
     ModalCatcher boxes;
-    Form1 form;
+    PredictionWindow form;
     form.show();
     QTimer::singleShot(0, &app, [&] {
         if (!run(&form, boxes))

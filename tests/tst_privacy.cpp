@@ -1,4 +1,4 @@
-#include "help/about.h"
+#include "help/contactlinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,9 +361,9 @@ void TestPrivacy::startsNothingButTheLauncher()
 void TestPrivacy::handsEachAddressOverOnce()
 {
     // In the order the session clicks the links.
-    const QStringList expected {QString::fromLatin1(about::webSiteUrl().toEncoded()),
-                                QString::fromLatin1(about::icqUrl().toEncoded()),
-                                QString::fromLatin1(about::mailUrl().toEncoded())};
+    const QStringList expected {QString::fromLatin1(contactlinks::webSite().toEncoded()),
+                                QString::fromLatin1(contactlinks::icqPage().toEncoded()),
+                                QString::fromLatin1(contactlinks::mail().toEncoded())};
     QCOMPARE(found.urls, expected);
 
     // The launcher saw each address as its only argument; detached starts may finish in any order.
