@@ -2,6 +2,7 @@
 
 #include "common/programinfo.h"
 #include "help/aboutwindow.h"
+#include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
@@ -155,9 +156,7 @@ void PredictionWindow::showAbout()
 {
     if (!m_aboutWindow)
         m_aboutWindow = new AboutWindow;
-    m_aboutWindow->show();
-    m_aboutWindow->raise();
-    m_aboutWindow->activateWindow();
+    platform::bringBack(m_aboutWindow);
 }
 
 void PredictionWindow::closeEvent(QCloseEvent *event)

@@ -74,7 +74,9 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QTest::mouseClick(label("Label6"), Qt::LeftButton);
     QCOMPARE(about->width(), 597); // 8955 twips
     QCOMPARE(about->height(), height);
-    QCOMPARE(about->pos(), topLeft);
+    // Grown to the right, and moved left only as far as the screen requires (tst_desktops has the cases).
+    QCOMPARE(about->y(), topLeft.y());
+    QVERIFY(about->screen()->availableGeometry().contains(about->frameGeometry()));
     QVERIFY(!descriptionBox()->isVisible());
     QVERIFY(photoLabel()->isVisible());
     QCOMPARE(photoLabel()->contentsRect().size(), QSize(300, 203));
@@ -181,7 +183,9 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
     for (int line = 0; line < 3; ++line) {
         const platform::ClickableLabel *link = links[line];
         QCOMPARE(link->font(), sentences()->font());
-        QCOMPARE(link->y(), lineTop + line * lineHeight);
+        // On its line, which Qt puts at least a line spacing below the one before (tst_desktops
+        // checks that the link's text stands on the sentence's baseline).
+        QVERIFY(link->y() >= lineTop + line * lineHeight && link->y() < lineTop + (line + 1) * lineHeight);
         QVERIFY(link->height() <= lineHeight); // its background leaves the next line alone
         QVERIFY2(link->x() >= sentences()->x() + metrics.horizontalAdvance(lines[line]), qPrintable(link->text()));
         QVERIFY2(metrics.horizontalAdvance(link->text()) <= link->width(), qPrintable(link->text()));
@@ -192,7 +196,7 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
     }
     // The blinking words lie exactly on their twin at the start of the second line.
     QCOMPARE(label("Label6")->text(), lines[1].left(20));
-    QCOMPARE(label("Label6")->pos(), QPoint(sentences()->x(), lineTop + lineHeight));
+    QCOMPARE(label("Label6")->pos(), QPoint(sentences()->x(), label("Label10")->y()));
     QCOMPARE(label("Label6")->font(), sentences()->font());
     QCOMPARE(label("Label6")->cursor().shape(), Qt::PointingHandCursor);
     // It hides its twin and nothing else: not the next word, not the line below.
