@@ -35,13 +35,18 @@ constexpr Qt::WindowStates bigStates = Qt::WindowMaximized | Qt::WindowFullScree
 // nor lets the program bring it back, so Help maps it afresh.
 const char minimizedProperty[] = "qelMinimized";
 
-// On Wayland a compositor that has sent a maximized or full-screen size expects the window to take
-// it, and ends the connection when it does not. So the window lets go of its fixed size while such a
-// state is asked for, and asks to be normal again as soon as it has been given that size.
+// A window of fixed size does not stay maximized or full screen, whoever asks for it: a title bar Qt
+// draws, a window manager's key, a compositor. It asks to be normal again at once. On Wayland the
+// compositor that has sent a maximized or full-screen size also expects the window to take it, and
+// ends the connection when it does not: there the window lets go of its fixed size until that size
+// has come, and only then asks to be normal.
 class Unmaximizer : public QObject
 {
 public:
-    explicit Unmaximizer(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    explicit Unmaximizer(QWidget *window) : QObject(window), m_window(window), m_wayland(onWayland())
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -63,7 +68,11 @@ private:
     {
         if (state == Qt::WindowMinimized)
             m_window->setProperty(minimizedProperty, true);
-        if ((state == Qt::WindowMaximized || state == Qt::WindowFullScreen) && !m_fixed.isValid()) {
+        if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
+            return;
+        if (!m_wayland) {
+            QMetaObject::invokeMethod(this, &Unmaximizer::backToNormal, Qt::QueuedConnection);
+        } else if (!m_fixed.isValid()) {
             m_fixed = m_window->minimumSize();
             m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
@@ -82,6 +91,7 @@ private:
     }
 
     QWidget *m_window;
+    const bool m_wayland;
     QWindow *m_handle = nullptr;
     QSize m_fixed;
 };
@@ -152,8 +162,7 @@ void setUpApplication()
 
 void keepUnmaximized(QWidget *window)
 {
-    if (onWayland())
-        new Unmaximizer(window);
+    new Unmaximizer(window);
 }
 
 void bringBack(QWidget *window)

@@ -25,8 +25,8 @@ void setUpApplication();
 // Qt's Russian translations; false when the system has none.
 bool installRussianTranslations();
 
-// A window of fixed size stays unmaximized and not full screen. Needed on Wayland only, where the
-// compositor asks for maximized and full-screen sizes the window must then take.
+// A window of fixed size goes back to normal when it is maximized or made full screen, and on Wayland
+// takes the compositor's size meanwhile, as the compositor requires.
 void keepUnmaximized(QWidget *window);
 
 // Shows the window, out of the minimized state and in front of the others, with the focus.

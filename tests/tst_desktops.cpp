@@ -241,6 +241,8 @@ private slots:
     void looksAsWithLiberationInstalled();
     void atEveryScale_data();
     void atEveryScale();
+    void fixedWindowsReturnToNormal_data();
+    void fixedWindowsReturnToNormal();
     void readableUnderAnyPalette_data();
     void readableUnderAnyPalette();
     void qtTextsInRussian();
@@ -330,6 +332,41 @@ void TestDesktops::atEveryScale()
                      {{QStringLiteral("QT_SCALE_FACTOR"), scale},
                       {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens}});
     QVERIFY2(result.exitCode == 0, qPrintable(result.log));
+}
+
+void TestDesktops::fixedWindowsReturnToNormal_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("state");
+    for (const char *window : {"main", "About", "widened About"}) {
+        QTest::addRow("%s maximized", window) << QString::fromLatin1(window) << int(Qt::WindowMaximized);
+        QTest::addRow("%s full screen", window) << QString::fromLatin1(window) << int(Qt::WindowFullScreen);
+    }
+}
+
+// Whoever maximizes a window or makes it full screen (the offscreen platform obliges, like a window
+// manager that ignores the fixed size), it comes back to its place and size.
+void TestDesktops::fixedWindowsReturnToNormal()
+{
+    QFETCH(QString, window);
+    QFETCH(int, state);
+    PredictionWindow mainWindow;
+    mainWindow.emblem()->timer()->stop();
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QWidget *target = &mainWindow;
+    if (window != QLatin1String("main")) {
+        target = ::about(mainWindow);
+        if (window == QLatin1String("widened About"))
+            mainWindow.aboutWindow()->widen();
+        QVERIFY(QTest::qWaitForWindowExposed(target));
+    }
+    const QRect normal = target->geometry();
+
+    target->windowHandle()->setWindowStates(Qt::WindowStates(state));
+    QTRY_COMPARE(target->windowHandle()->windowStates(), Qt::WindowNoState);
+    QTRY_COMPARE(target->geometry(), normal);
+    QCOMPARE(target->windowState(), Qt::WindowNoState);
 }
 
 void TestDesktops::readableUnderAnyPalette_data()
