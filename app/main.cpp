@@ -1,5 +1,6 @@
 #include "common/programinfo.h"
-#include "platform/ui.h"
+#include "platform/commandline.h"
+#include "platform/desktop.h"
 #include "prediction/predictionwindow.h"
 
 #include <QApplication>
@@ -39,6 +40,13 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
 
 int main(int argc, char *argv[])
 {
+    // --- Desktop integration, before anything needs a display: --help, --version, wrong arguments,
+    // and which of Qt's platforms to ask for.
+    if (const std::optional<int> exitStatus = platform::handleCommandLine(argc, argv))
+        return *exitStatus;
+    platform::applyPreferredPlatform(argc, argv);
+    // ---
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Without this, Qt aborts with a message about platform plugins that tells a user little.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -56,7 +64,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(program::version);
     // Lets Wayland desktops match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(program::desktopFileName);
-    QApplication::setFont(platform::dialogFont());
+    // Desktop integration: the built-in font and Qt's texts in Russian.
+    platform::setUpApplication();
 
     PredictionWindow window;
     window.show();

@@ -4,6 +4,7 @@
 #include "help/contactlinks.h"
 #include "platform/browser.h"
 #include "platform/clickablelabel.h"
+#include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/motion.h"
 #include "platform/twips.h"
@@ -29,7 +30,7 @@ QString resourceText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The panel's lines sit one line height apart; the labels on them follow the font, not fixed twips.
+// The panel's lines follow the font, not fixed twips: the labels on them sit where Qt puts the lines.
 constexpr int panelFirstLineTop = 195;
 // Wide enough to show the other-programs panel whole, with the margin above it to its right.
 constexpr int widenedClientWidth = 8955;
@@ -37,16 +38,18 @@ constexpr int widenedClientWidth = 8955;
 const QString titlePadding(15, QLatin1Char(' '));
 
 // A label on one of the panel's three lines that looks and acts like a link.
-platform::ClickableLabel *createLink(QWidget *panel, const QString &objectName, const QString &text,
+platform::ClickableLabel *createLink(const QLabel *sentences, const QString &objectName, const QString &text,
                                      const QString &toolTip, int left, int line, int width)
 {
     // One line high: the opaque background must not clip the tops of the line below.
-    const int lineHeight = QFontMetrics(panel->font()).lineSpacing() * twips::perPixel;
-    auto *label = new platform::ClickableLabel(panel);
+    const int lineHeight = QFontMetrics(sentences->font()).lineSpacing() * twips::perPixel;
+    auto *label = new platform::ClickableLabel(sentences->parentWidget());
     label->setObjectName(objectName);
     label->setText(text);
-    label->setGeometry(twips::rect(left, panelFirstLineTop + line * lineHeight, width, std::min(225, lineHeight)));
+    label->setGeometry(twips::rect(left, 0, width, std::min(225, lineHeight)));
+    label->move(label->x(), sentences->y() + platform::lineTop(sentences, line));
     label->setAutoFillBackground(true);
+    platform::paintPanelBehind(label);
     label->setCursor(Qt::PointingHandCursor);
     label->setToolTip(toolTip);
     platform::setTextColor(label, platform::blue);
@@ -73,12 +76,14 @@ AboutWindow::AboutWindow(QWidget *parent)
     m_otherPrograms->setGeometry(twips::rect(4980, 105, 3870, 4005));
     platform::makeReadOnly(m_otherPrograms);
     m_otherPrograms->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_otherPrograms->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Wrap between words only: the separator lines of hyphens then run to the edge instead of
     // spilling a few hyphens onto a line of their own.
     m_otherPrograms->setWordWrapMode(QTextOption::WordWrap);
     platform::setBoxText(m_otherPrograms,
                          resourceText(QStringLiteral(":/texts/other_programs.txt"))
                              .replace(QLatin1String("{webHost}"), author::webHost));
+    platform::fitRulesToWidth(m_otherPrograms);
     m_otherPrograms->setAccessibleName(tr("Другие мои программы"));
     // Out of view until the window is widened: hidden, so that neither Tab nor a screen reader finds it.
     m_otherPrograms->hide();
@@ -113,11 +118,11 @@ AboutWindow::AboutWindow(QWidget *parent)
                        + tr("Режим On-Line тоже приветствуется на ICQ"));
 
     auto *mailLink
-        = createLink(linkPanel, QStringLiteral("Label9"), author::email, tr(" Только без мата !!! "), 3540, 0, 1095);
-    auto *webLink = createLink(linkPanel, QStringLiteral("Label10"), author::webHost,
+        = createLink(sentences, QStringLiteral("Label9"), author::email, tr(" Только без мата !!! "), 3540, 0, 1095);
+    auto *webLink = createLink(sentences, QStringLiteral("Label10"), author::webHost,
                                tr(" Бесплатные программы для учащихся, учителей, программистов и Web-дизайнеров "),
                                3120, 1, 1500);
-    auto *icqLink = createLink(linkPanel, QStringLiteral("Label4"), author::icqNumber,
+    auto *icqLink = createLink(sentences, QStringLiteral("Label4"), author::icqNumber,
                                tr(" Добавить ") + author::name + tr(" в свой список ICQ контактов "), 3480, 2, 900);
     mailLink->makeLink(contactlinks::mail().toString());
     webLink->makeLink(contactlinks::webSite().toString());
@@ -131,10 +136,11 @@ AboutWindow::AboutWindow(QWidget *parent)
     // copies of the same glyphs, one drawn over the other, would look bold.
     const QString otherPrograms = tr("Другие мои программы");
     m_otherProgramsLink
-        = createLink(linkPanel, QStringLiteral("Label6"), otherPrograms, tr(" Показать список программ "), 90, 1,
+        = createLink(sentences, QStringLiteral("Label6"), otherPrograms, tr(" Показать список программ "), 90, 1,
                      QFontMetrics(font()).horizontalAdvance(otherPrograms) * twips::perPixel);
     m_otherProgramsLink->makeLink();
     connect(m_otherProgramsLink, &platform::ClickableLabel::clicked, this, &AboutWindow::widen);
+    platform::keepReadable(linkPanel, {platform::blue, platform::black});
 
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(QStringLiteral("Timer1"));
@@ -152,6 +158,7 @@ AboutWindow::AboutWindow(QWidget *parent)
     // What the program is for comes first; the links are a Tab away.
     m_description->setFocus();
     platform::centerOnScreen(this);
+    platform::keepOffTaskBar(this);
 }
 
 QString AboutWindow::description()
@@ -169,6 +176,7 @@ void AboutWindow::widen()
 {
     // The frame may be any width here; the width that counts is the client area's.
     setFixedSize(twips::toPixels(widenedClientWidth), height());
+    platform::keepOnScreen(this);
     m_description->hide();
     m_photo->show();
     m_otherPrograms->show();

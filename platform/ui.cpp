@@ -1,17 +1,107 @@
 #include "platform/ui.h"
 
 #include "platform/accessibility.h"
+#include "platform/desktop.h"
 
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
+
+namespace {
+
+// The least contrast that keeps text readable (WCAG AA).
+constexpr double readableContrast = 4.5;
+
+// The face of the classic light dialog theme the layouts were drawn on.
+const QColor lightButtonFace {0xF0, 0xF0, 0xF0};
+
+class PanelBehind : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = static_cast<QWidget *>(watched);
+        auto *panel = qobject_cast<QGroupBox *>(label->parentWidget());
+        if (event->type() != QEvent::Paint || !panel)
+            return false;
+        // Drawn over the label's own fill and under its text, as QGroupBox::paintEvent() draws it.
+        QStyleOptionGroupBox option;
+        option.initFrom(panel);
+        option.text = panel->title();
+        option.lineWidth = 1;
+        option.midLineWidth = 0;
+        option.textAlignment = panel->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame;
+        if (!panel->title().isEmpty())
+            option.subControls |= QStyle::SC_GroupBoxLabel;
+        if (panel->isFlat())
+            option.features |= QStyleOptionFrame::Flat;
+        QPainter painter(label);
+        painter.translate(-label->pos());
+        panel->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, panel);
+        return false;
+    }
+};
+
+class RuleFitter : public QObject
+{
+public:
+    explicit RuleFitter(QPlainTextEdit *box) : QObject(box), m_box(box) { box->viewport()->installEventFilter(this); }
+
+    void fit()
+    {
+        QTextDocument *document = m_box->document();
+        const qreal width = m_box->viewport()->width() - 2 * document->documentMargin();
+        const QFontMetricsF metrics(m_box->font());
+        const bool undo = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            if (text.size() < 2 || text.count(QLatin1Char('-')) != text.size())
+                continue;
+            // Letter spacing in whole 64ths of a pixel, the unit Qt lays text out in, rounded down.
+            const qreal excess = metrics.horizontalAdvance(text) - width;
+            const qreal spacing = excess > 0 ? -std::ceil(excess * 64 / text.size()) / 64 : 0;
+            QTextCharFormat format;
+            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format.setFontLetterSpacing(spacing);
+            QTextCursor cursor(block);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+        document->setUndoRedoEnabled(undo);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    QPlainTextEdit *m_box;
+};
+
+} // namespace
 
 QFont dialogFont()
 {
@@ -22,6 +112,12 @@ QFont dialogFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
+}
+
+void installBundledFont()
+{
+    if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf")) < 0)
+        qWarning("The built-in font could not be loaded; the windows use the system's fonts.");
 }
 
 QIcon programIcon()
@@ -41,6 +137,7 @@ void setUpFixedWindow(QWidget *window, const QString &title, const QSize &client
     window->setPalette(buttonFace);
     window->setWindowIcon(programIcon());
     window->setFixedSize(clientSize);
+    keepUnmaximized(window);
 }
 
 void centerOnScreen(QWidget *window)
@@ -95,6 +192,43 @@ void setTextColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+}
+
+int lineTop(const QLabel *label, int line)
+{
+    // Measured with Qt's own layout of the first lines rather than computed: the height of the
+    // first line + 1 lines less that of the first line alone.
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    const QFontMetrics metrics(label->font());
+    const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const auto height = [&](int count) {
+        return metrics
+            .boundingRect(unbounded, Qt::AlignLeft | Qt::AlignTop, lines.mid(0, count).join(QLatin1Char('\n')))
+            .height();
+    };
+    return height(line + 1) - height(1);
+}
+
+void paintPanelBehind(QWidget *label)
+{
+    label->installEventFilter(new PanelBehind(label));
+}
+
+void keepReadable(QWidget *panel, const QList<QColor> &fixedTextColors)
+{
+    const QColor ground = panel->palette().color(QPalette::Window);
+    const bool readable = std::all_of(fixedTextColors.cbegin(), fixedTextColors.cend(),
+                                      [&](const QColor &color) { return contrast(color, ground) >= readableContrast; });
+    if (!readable) {
+        panel->setPalette(QPalette(lightButtonFace));
+        // The style may shade the panel only lightly: the window behind it must not show through.
+        panel->setAutoFillBackground(true);
+    }
+}
+
+void fitRulesToWidth(QPlainTextEdit *box)
+{
+    (new RuleFitter(box))->fit();
 }
 
 void setBoxText(QPlainTextEdit *box, const QString &text)

@@ -3,6 +3,7 @@
 #include "common/programinfo.h"
 #include "help/aboutwindow.h"
 #include "platform/announcer.h"
+#include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/optionbutton.h"
 #include "platform/twips.h"
@@ -161,9 +162,7 @@ void PredictionWindow::showAbout()
 {
     if (!m_aboutWindow)
         m_aboutWindow = new AboutWindow;
-    m_aboutWindow->show();
-    m_aboutWindow->raise();
-    m_aboutWindow->activateWindow();
+    platform::bringBack(m_aboutWindow);
 }
 
 void PredictionWindow::showEvent(QShowEvent *event)

@@ -2,11 +2,13 @@
 # Installs what building (and, with --test, testing; with --package, making the .deb) needs on
 # Debian 12 or a close relative.
 set -eu
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools fonts-liberation2"
+# libxcb1-dev: the About window's task-bar hint on X11. qt6-translations-l10n: Qt's own texts in Russian.
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-translations-l10n"
 if [ "${1:-}" = "--test" ]; then
-    # strace and Xvfb for the traced session, readelf (binutils) for the RUNPATH check, Qt's Wayland
-    # plugin for the unreachable-display cases.
-    packages="$packages desktop-file-utils appstream strace xvfb binutils qt6-wayland"
+    # strace and Xvfb for the traced session, readelf (binutils) for the RUNPATH check; weston and
+    # qt6-wayland for both windows on a headless Wayland compositor and the unreachable-display cases;
+    # fonts-dejavu-core, the stand-in system font that the bundled face must win against.
+    packages="$packages desktop-file-utils appstream strace xvfb binutils weston qt6-wayland fonts-dejavu-core"
 fi
 if [ "${1:-}" = "--package" ]; then
     packages="$packages dpkg-dev"

@@ -76,7 +76,9 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QTest::mouseClick(label("Label6"), Qt::LeftButton);
     QCOMPARE(about->width(), 597); // 8955 twips
     QCOMPARE(about->height(), height);
-    QCOMPARE(about->pos(), topLeft);
+    // Grown to the right, and moved left only as far as the screen requires (tst_desktops has the cases).
+    QCOMPARE(about->y(), topLeft.y());
+    QVERIFY(about->screen()->availableGeometry().contains(about->frameGeometry()));
     QVERIFY(!descriptionBox()->isVisible());
     QVERIFY(photoLabel()->isVisible());
     QCOMPARE(photoLabel()->contentsRect().size(), QSize(300, 203));
@@ -186,7 +188,9 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
         QCOMPARE(QFontInfo(link->font()).family(), QFontInfo(sentences()->font()).family());
         QCOMPARE(link->font().pointSizeF(), sentences()->font().pointSizeF());
         QVERIFY(link->font().underline()); // a link by more than its colour
-        QCOMPARE(link->y(), lineTop + line * lineHeight);
+        // On its line, which Qt puts at least a line spacing below the one before (tst_desktops
+        // checks that the link's text stands on the sentence's baseline).
+        QVERIFY(link->y() >= lineTop + line * lineHeight && link->y() < lineTop + (line + 1) * lineHeight);
         QVERIFY(link->height() <= lineHeight); // its background leaves the next line alone
         QVERIFY2(link->x() >= sentences()->x() + metrics.horizontalAdvance(lines[line]), qPrintable(link->text()));
         QVERIFY2(metrics.horizontalAdvance(link->text()) <= link->width(), qPrintable(link->text()));
@@ -197,7 +201,7 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
     }
     // The blinking words lie exactly on their twin at the start of the second line.
     QCOMPARE(label("Label6")->text(), lines[1].left(20));
-    QCOMPARE(label("Label6")->pos(), QPoint(sentences()->x(), lineTop + lineHeight));
+    QCOMPARE(label("Label6")->pos(), QPoint(sentences()->x(), label("Label10")->y()));
     QCOMPARE(QFontInfo(label("Label6")->font()).family(), QFontInfo(sentences()->font()).family());
     QCOMPARE(label("Label6")->font().pointSizeF(), sentences()->font().pointSizeF());
     QCOMPARE(label("Label6")->cursor().shape(), Qt::PointingHandCursor);

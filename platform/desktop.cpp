@@ -1,0 +1,222 @@
+#include "platform/desktop.h"
+
+#include "platform/ui.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+#ifdef QEL_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+constexpr Qt::WindowStates bigStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Set while a Wayland window is minimized: the protocol never tells the program when it comes back,
+// nor lets the program bring it back, so Help maps it afresh.
+const char minimizedProperty[] = "qelMinimized";
+
+// A window of fixed size does not stay maximized or full screen, whoever asks for it: a title bar Qt
+// draws, a window manager's key, a compositor. It asks to be normal again at once. On Wayland the
+// compositor that has sent a maximized or full-screen size also expects the window to take it, and
+// ends the connection when it does not: there the window lets go of its fixed size until that size
+// has come, and only then asks to be normal.
+class Unmaximizer : public QObject
+{
+public:
+    explicit Unmaximizer(QWidget *window) : QObject(window), m_window(window), m_wayland(onWayland())
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !m_handle && m_window->windowHandle()) {
+            m_handle = m_window->windowHandle();
+            connect(m_handle, &QWindow::windowStateChanged, this, &Unmaximizer::stateChanged);
+        } else if (event->type() == QEvent::Resize && m_fixed.isValid()) {
+            if (m_window->size() != m_fixed)
+                QMetaObject::invokeMethod(this, &Unmaximizer::backToNormal, Qt::QueuedConnection);
+            else if (!(m_handle->windowStates() & bigStates))
+                refix();
+        }
+        return false;
+    }
+
+private:
+    void stateChanged(Qt::WindowState state)
+    {
+        if (state == Qt::WindowMinimized)
+            m_window->setProperty(minimizedProperty, true);
+        if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
+            return;
+        if (!m_wayland) {
+            QMetaObject::invokeMethod(this, &Unmaximizer::backToNormal, Qt::QueuedConnection);
+        } else if (!m_fixed.isValid()) {
+            m_fixed = m_window->minimumSize();
+            m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    }
+
+    void backToNormal()
+    {
+        if (m_handle && (m_handle->windowStates() & bigStates))
+            m_handle->setWindowStates(m_handle->windowStates() & ~bigStates);
+    }
+
+    void refix()
+    {
+        m_window->setMaximumSize(m_fixed);
+        m_fixed = QSize();
+    }
+
+    QWidget *m_window;
+    const bool m_wayland;
+    QWindow *m_handle = nullptr;
+    QSize m_fixed;
+};
+
+#ifdef QEL_HAVE_XCB
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+#endif
+
+} // namespace
+
+QByteArray preferredPlatform(const QStringList &arguments)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return {};
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform"))
+            return {};
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return {};
+    return QByteArrayLiteral("xcb;wayland");
+}
+
+void applyPreferredPlatform(int &argc, char **&argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    static QByteArray platform;
+    platform = preferredPlatform(arguments);
+    if (platform.isEmpty())
+        return;
+    // QApplication keeps the array; it must outlive main()'s use of it.
+    static std::vector<char *> extended;
+    static char option[] = "-platform";
+    extended.assign(argv, argv + argc);
+    extended.push_back(option);
+    extended.push_back(platform.data());
+    extended.push_back(nullptr);
+    argc += 2;
+    argv = extended.data();
+}
+
+bool installRussianTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+void setUpApplication()
+{
+    installBundledFont();
+    QApplication::setFont(dialogFont());
+    installRussianTranslations();
+}
+
+void keepUnmaximized(QWidget *window)
+{
+    new Unmaximizer(window);
+}
+
+void bringBack(QWidget *window)
+{
+    if (onWayland() && window->property(minimizedProperty).toBool()) {
+        window->setProperty(minimizedProperty, false);
+        window->hide();
+    } else {
+        // Showing and raising leave an iconified window iconic; leaving the state maps it again.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen || onWayland())
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    // The frame as it is once the window system has applied the window's new size.
+    const QRect target(frame.topLeft(),
+                       window->size() + QSize(frame.width() - client.width(), frame.height() - client.height()));
+    QPoint topLeft = target.topLeft();
+    if (target.right() > available.right())
+        topLeft.setX(std::max(available.left(), available.right() + 1 - target.width()));
+    if (target.bottom() > available.bottom())
+        topLeft.setY(std::max(available.top(), available.bottom() + 1 - target.height()));
+    if (topLeft != target.topLeft())
+        window->move(topLeft);
+}
+
+void keepOffTaskBar(QWidget *window)
+{
+#ifdef QEL_HAVE_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskBar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE)
+        return;
+    // Before the window is mapped the window manager reads the property when it maps it.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskBar);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+} // namespace platform
