@@ -10,11 +10,39 @@ namespace platform {
 
 namespace {
 
-// A label that acts on a click: a link, or a picture with a press action.
-class ClickableLabelInterface : public QAccessibleWidget
+// A control with a caption and a press action that does what a click does.
+class PressableInterface : public QAccessibleWidget
 {
 public:
-    explicit ClickableLabelInterface(ClickableLabel *label) : QAccessibleWidget(label) { }
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return caption();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+protected:
+    virtual QString caption() const = 0;
+    virtual void press() = 0;
+};
+
+// A label that acts on a click: a link, or a picture with a press action.
+class ClickableLabelInterface : public PressableInterface
+{
+public:
+    explicit ClickableLabelInterface(ClickableLabel *label) : PressableInterface(label) { }
 
     ClickableLabel *label() const { return static_cast<ClickableLabel *>(widget()); }
 
@@ -29,8 +57,6 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName();
         case QAccessible::Description:
             if (!label()->accessibleDescription().isEmpty())
                 return label()->accessibleDescription();
@@ -38,7 +64,7 @@ public:
         case QAccessible::Value:
             return label()->address();
         default:
-            return QAccessibleWidget::text(t);
+            return PressableInterface::text(t);
         }
     }
 
@@ -49,31 +75,18 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
-
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            label()->activate();
-        else
-            QAccessibleWidget::doAction(action);
-    }
+protected:
+    QString caption() const override { return label()->text(); }
+    void press() override { label()->activate(); }
 };
 
 // Only one button of a group can be down: that is a radio button, whatever it looks like.
-class OptionButtonInterface : public QAccessibleWidget
+class OptionButtonInterface : public PressableInterface
 {
 public:
-    explicit OptionButtonInterface(OptionButton *button) : QAccessibleWidget(button, QAccessible::RadioButton) { }
+    explicit OptionButtonInterface(OptionButton *button) : PressableInterface(button, QAccessible::RadioButton) { }
 
     OptionButton *button() const { return static_cast<OptionButton *>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return button()->accessibleName().isEmpty() ? button()->text() : button()->accessibleName();
-        return QAccessibleWidget::text(t);
-    }
 
     QAccessible::State state() const override
     {
@@ -83,15 +96,9 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
-
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            button()->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
+protected:
+    QString caption() const override { return button()->text(); }
+    void press() override { button()->click(); }
 };
 
 class AnnouncerInterface : public QAccessibleWidget
