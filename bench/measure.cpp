@@ -1,0 +1,388 @@
+// Measures the program against the bare window from outside, on a private Xvfb: start to the first
+// frame the X server sees painted (the DAMAGE extension), CPU and peak memory up to then (wait4), and
+// the CPU a stretch of animation costs (the threads' scheduler time), program and bare alternating.
+// "emblem": the main window alone, its emblem changing every 250 ms. "About open": after a click on
+// Help, the emblem and the About window's blink every 200 ms; the bare window's counterpart is a
+// second window of the same size with one label recoloured as often.
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "qel-bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+double milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Time on a CPU of every thread of a process so far, in milliseconds; exact to the nanosecond where
+// /proc/<pid>/stat counts in 10 ms ticks.
+double cpuMilliseconds(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return 0;
+    double total = 0;
+    while (dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long nanoseconds = 0;
+        if (stat >> nanoseconds)
+            total += nanoseconds / 1e6;
+    }
+    closedir(dir);
+    return total;
+}
+
+class Display
+{
+public:
+    Display()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            fail("pipe");
+        server = fork();
+        if (server == 0) {
+            dup2(fds[1], 3);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+                   static_cast<char *>(nullptr));
+            std::perror("Xvfb");
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[32] = {};
+        ssize_t got = 0;
+        while (got < 31) {
+            const ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
+            if (n <= 0 || std::memchr(number, '\n', got + n))
+                break;
+            got += n;
+        }
+        close(fds[0]);
+        if (got == 0 && !std::isdigit(static_cast<unsigned char>(number[0])))
+            fail("Xvfb did not start (install the xvfb package)");
+        name = ":" + std::to_string(std::atoi(number));
+        connection = xcb_connect(name.c_str(), nullptr);
+        if (xcb_connection_has_error(connection))
+            fail("cannot connect to Xvfb on " + name);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        root = screen->root;
+        screenWidth = screen->width_in_pixels;
+        screenHeight = screen->height_in_pixels;
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
+        if (!damage || !damage->present)
+            fail("Xvfb has no DAMAGE extension");
+        damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+
+    ~Display()
+    {
+        xcb_disconnect(connection);
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+
+    // From now on only windows created after this call count.
+    void expectNewWindows() { fresh.clear(); }
+
+    // Waits for the next new top-level window to be painted for the first time and returns its id.
+    xcb_window_t waitForFirstPaint(Clock::time_point deadline)
+    {
+        for (;;) {
+            xcb_generic_event_t *event = xcb_poll_for_event(connection);
+            if (!event) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0)
+                    fail("no window was painted in time");
+                pollfd fd {xcb_get_file_descriptor(connection), POLLIN, 0};
+                poll(&fd, 1, int(left.count()));
+                if (xcb_connection_has_error(connection))
+                    fail("lost the connection to Xvfb");
+                continue;
+            }
+            const int type = event->response_type & 0x7f;
+            xcb_window_t painted = XCB_NONE;
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
+                if (created->parent == root) {
+                    fresh.insert(created->window);
+                    // Reported once, when the window's contents first change.
+                    xcb_damage_create(connection, xcb_generate_id(connection), created->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                    xcb_flush(connection);
+                }
+            } else if (type == damageEvent) {
+                const xcb_window_t window = reinterpret_cast<xcb_damage_notify_event_t *>(event)->drawable;
+                if (fresh.count(window))
+                    painted = window;
+            }
+            free(event);
+            if (painted != XCB_NONE)
+                return painted;
+        }
+    }
+
+    void pointAt(int x, int y)
+    {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(x), int16_t(y), 0);
+        xcb_flush(connection);
+    }
+
+    void click(xcb_window_t window, int x, int y)
+    {
+        auto *place = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root, int16_t(x), int16_t(y)), nullptr);
+        if (!place)
+            fail("the window to click is gone");
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, place->dst_x, place->dst_y, 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        free(place);
+        parkPointer();
+    }
+
+    // Out of every window, so that no hover effect runs in either program.
+    void parkPointer() { pointAt(0, 0); }
+
+    // Over the lower half of the main window, which both programs centre on the screen: where the
+    // pointer rests while the prophecy is read. The program updates the emblem's cursor then.
+    void pointIntoMainWindow() { pointAt((screenWidth - 312) / 2 + 156, (screenHeight - 312) / 2 + 240); }
+
+    std::string name;
+    pid_t server = -1;
+
+private:
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int damageEvent = 0;
+    std::set<xcb_window_t> fresh; // created since the program was started
+};
+
+struct Program
+{
+    std::string path;
+    bool about; // the bare window opens its second window itself; the program needs a click on Help
+};
+
+// A desktop session's runtime folder, with no session bus in it: without the folder Qt makes one in
+// /tmp, and without a bus address libdbus starts a bus daemon of its own, at a varying cost.
+std::string runtimeFolder;
+
+pid_t start(Display &display, const std::string &path, bool secondWindow)
+{
+    display.expectNewWindows();
+    display.parkPointer();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + runtimeFolder + "/bus").c_str(), 1);
+        setenv("DISPLAY", display.name.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        if (secondWindow)
+            execl(path.c_str(), path.c_str(), "--about", static_cast<char *>(nullptr));
+        else
+            execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        std::perror(path.c_str());
+        _exit(127);
+    }
+    return pid;
+}
+
+rusage stop(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    rusage usage {};
+    int status = 0;
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
+    return usage;
+}
+
+double cpuOf(const rusage &usage)
+{
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3
+        + usage.ru_stime.tv_usec / 1e3;
+}
+
+// Figure -> one value per round, and the figures in the order they were first measured.
+struct Samples
+{
+    std::map<std::string, std::vector<double>> values;
+    std::vector<std::string> order;
+
+    void add(const std::string &figure, double value)
+    {
+        if (!values.count(figure))
+            order.push_back(figure);
+        values[figure].push_back(value);
+    }
+};
+
+void startUp(Display &display, const Program &program, Samples &samples)
+{
+    const auto begin = Clock::now();
+    const pid_t pid = start(display, program.path, false);
+    display.waitForFirstPaint(begin + std::chrono::seconds(30));
+    const auto painted = Clock::now();
+    const rusage usage = stop(pid);
+    samples.add("start to first frame, ms", milliseconds(painted - begin));
+    samples.add("CPU to first frame, ms", cpuOf(usage));
+    samples.add("peak RSS to first frame, MiB", usage.ru_maxrss / 1024.0);
+}
+
+void animation(Display &display, const Program &program, bool secondWindow, int seconds, Samples &samples)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const pid_t pid = start(display, program.path, secondWindow && program.about);
+    const xcb_window_t mainWindow = display.waitForFirstPaint(deadline);
+    if (secondWindow) {
+        if (!program.about)
+            display.click(mainWindow, 249, 150); // the Help button
+        display.waitForFirstPaint(deadline);
+    }
+    display.pointIntoMainWindow();
+    // Past the start-up: what is left is the animation.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double cpu = cpuMilliseconds(pid);
+    const double server = cpuMilliseconds(display.server);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double perMinute = 60.0 / seconds;
+    const std::string what = secondWindow ? "About open" : "emblem";
+    samples.add(what + ": CPU per minute, ms", (cpuMilliseconds(pid) - cpu) * perMinute);
+    samples.add(what + ": X server CPU per minute, ms", (cpuMilliseconds(display.server) - server) * perMinute);
+    const rusage usage = stop(pid);
+    samples.add(what + ": peak RSS, MiB", usage.ru_maxrss / 1024.0);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void usage()
+{
+    std::puts("usage: qel-bench [--seconds N] [--rounds N] [--start-rounds N] [--program PATH] [--bare PATH]\n"
+              "  --seconds N       length of each animation measurement (default 60)\n"
+              "  --rounds N        animation rounds per program (default 3)\n"
+              "  --start-rounds N  start-up rounds per program (default 10)");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int seconds = 60;
+    int rounds = 3;
+    int startRounds = 10;
+    Program program {QEL_PROGRAM, false};
+    Program bare {QEL_BARE, true};
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (option == "--help" || option == "-h") {
+            usage();
+            return 0;
+        }
+        if (!value) {
+            usage();
+            return 2;
+        }
+        if (option == "--seconds")
+            seconds = std::atoi(value);
+        else if (option == "--rounds")
+            rounds = std::atoi(value);
+        else if (option == "--start-rounds")
+            startRounds = std::atoi(value);
+        else if (option == "--program")
+            program.path = value;
+        else if (option == "--bare")
+            bare.path = value;
+        else {
+            usage();
+            return 2;
+        }
+        ++i;
+    }
+    if (seconds < 1 || rounds < 1 || startRounds < 1) {
+        usage();
+        return 2;
+    }
+
+    char folder[] = "/tmp/qel-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        fail("cannot make a runtime folder");
+    runtimeFolder = folder;
+    Display display;
+    std::printf("Xvfb %s; %d start-up rounds, %d animation rounds of %d s, program and bare alternating\n",
+                display.name.c_str(), startRounds, rounds, seconds);
+    std::fflush(stdout);
+    Samples samples[2]; // program, bare
+    const Program *programs[2] = {&program, &bare};
+    // One start of each before counting: the first start of all warms the disk cache for both.
+    for (const Program *p : programs) {
+        Samples ignored;
+        startUp(display, *p, ignored);
+    }
+    for (int round = 0; round < startRounds; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2; // who goes first alternates
+            startUp(display, *programs[which], samples[which]);
+        }
+    }
+    for (bool secondWindow : {false, true}) {
+        for (int round = 0; round < rounds; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const int which = (round + k) % 2;
+                animation(display, *programs[which], secondWindow, seconds, samples[which]);
+            }
+        }
+    }
+
+    std::printf("\n%-46s %10s %10s %7s\n", "median", "program", "bare", "ratio");
+    for (const std::string &figure : samples[0].order) {
+        const double mine = median(samples[0].values[figure]);
+        const double floor = median(samples[1].values[figure]);
+        std::printf("%-46s %10.1f %10.1f %6.2fx\n", figure.c_str(), mine, floor, floor > 0 ? mine / floor : 0.0);
+    }
+    rmdir(folder);
+    return 0;
+}
