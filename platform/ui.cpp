@@ -105,10 +105,8 @@ private:
 
 QFont dialogFont()
 {
+    // Built in, so one family is enough: a list of stand-ins would only cost fallback look-ups.
     QFont font(QStringLiteral("Liberation Sans"));
-    // Metric-compatible stand-ins, for machines where the preferred face is missing.
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Arimo"),
-                      QStringLiteral("Helvetica")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
@@ -116,13 +114,21 @@ QFont dialogFont()
 
 void installBundledFont()
 {
-    if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf")) < 0)
+    static int id = -1;
+    if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+        return;
+    id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+    if (id < 0)
         qWarning("The built-in font could not be loaded; the windows use the system's fonts.");
 }
 
 QIcon programIcon()
 {
-    return QIcon(QStringLiteral(":/icon/eye.ico"));
+    // The same two images as the Windows icon file, as PNG: Qt reads those without loading a plugin.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icon/eye-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icon/eye-32.png"), QSize(32, 32));
+    return icon;
 }
 
 void setUpFixedWindow(QWidget *window, const QString &title, const QSize &clientSize)

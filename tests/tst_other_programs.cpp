@@ -1,4 +1,5 @@
 #include "common/programinfo.h"
+#include "platform/ui.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -11,6 +12,7 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -196,14 +198,21 @@ void TestOtherPrograms::linesFitThePanel()
     QVERIFY(textWidth > 0);
 
     // The font of the About window.
+    platform::installBundledFont();
     QFont font(u"Liberation Sans"_s);
     font.setPointSize(8);
-    QVERIFY2(QFontInfo(font).family() == u"Liberation Sans", "Liberation Sans is not installed");
+    QVERIFY2(QFontInfo(font).family() == u"Liberation Sans", "the built-in Liberation Sans did not load");
     // Measured at 96 dpi, whatever the test platform's screen reports.
     QImage at96dpi(1, 1, QImage::Format_RGB32);
     at96dpi.setDotsPerMeterX(3780);
     at96dpi.setDotsPerMeterY(3780);
-    const QFontMetricsF metrics(font, &at96dpi);
+    // Desktops hint glyphs differently, and full hinting rounds every advance: the widest counts.
+    QList<QFontMetricsF> metrics;
+    for (const auto hinting : {QFont::PreferDefaultHinting, QFont::PreferFullHinting, QFont::PreferNoHinting}) {
+        QFont hinted = font;
+        hinted.setHintingPreference(hinting);
+        metrics.append(QFontMetricsF(hinted, &at96dpi));
+    }
 
     const QStringList lines = panelLines();
     QVERIFY(!lines.isEmpty());
@@ -213,7 +222,9 @@ void TestOtherPrograms::linesFitThePanel()
             continue;
         QString shown = lines[i];
         shown.replace(webHostToken, author::webHost);
-        const qreal width = metrics.horizontalAdvance(shown);
+        qreal width = 0;
+        for (const QFontMetricsF &m : metrics)
+            width = std::max(width, m.horizontalAdvance(shown));
         QVERIFY2(width + spare <= textWidth,
                  qPrintable(u"line %1 is %2 px wide, %3 px available: %4"_s.arg(i + 1)
                                 .arg(width, 0, 'f', 2)

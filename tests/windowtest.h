@@ -1,6 +1,7 @@
 #pragma once
 
 #include "help/aboutwindow.h"
+#include "platform/ui.h"
 #include "prediction/predictionwindow.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ protected:
 private slots:
     void init()
     {
+        // As the program does at start, so that no test depends on the fonts the machine has.
+        platform::installBundledFont();
         window = new PredictionWindow;
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
