@@ -1,6 +1,5 @@
 #include "platform/accessibility.h"
 
-#include "platform/announcer.h"
 #include "platform/clickablelabel.h"
 #include "platform/optionbutton.h"
 
@@ -101,12 +100,6 @@ protected:
     void press() override { button()->click(); }
 };
 
-class AnnouncerInterface : public QAccessibleWidget
-{
-public:
-    explicit AnnouncerInterface(Announcer *announcer) : QAccessibleWidget(announcer, QAccessible::Notification) { }
-};
-
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -117,7 +110,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1String("platform::OptionButton"))
         return new OptionButtonInterface(static_cast<OptionButton *>(widget));
     if (className == QLatin1String("platform::Announcer"))
-        return new AnnouncerInterface(static_cast<Announcer *>(widget));
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     // The program's own windows are plain widgets, which Qt would present as a mere pane.
     if (widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject
         && className == QLatin1String(widget->metaObject()->className())) {

@@ -108,10 +108,8 @@ bool fromSystem()
     const Boolean reduce
         = CFPreferencesGetAppBooleanValue(CFSTR("reduceMotion"), CFSTR("com.apple.universalaccess"), &valid);
     return !(valid && reduce);
-#elif defined(Q_OS_UNIX)
-    return settingsFilesWantMotion();
 #else
-    return true;
+    return Motion::wantedBySettingsFiles();
 #endif
 }
 
