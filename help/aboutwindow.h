@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/fixedwindow.h"
 
-namespace platform {
-class ClickableLabel;
+namespace widgets {
+class ReadOnlyBox;
 }
 
+class LinkPanel;
+class OtherProgramsBox;
 class QLabel;
-class QPlainTextEdit;
 class QTimer;
 class QUrl;
 
 // The About window: what the program is for, how to reach the author, and, once widened, his photo
 // and a list of his other programs. It is built afresh each time it opens and destroyed when it closes.
-class AboutWindow : public QWidget
+class AboutWindow : public widgets::FixedWindow
 {
     Q_OBJECT
 
@@ -38,9 +39,9 @@ protected:
 private:
     void openLink(const QUrl &url);
 
-    QPlainTextEdit *m_description;
-    QPlainTextEdit *m_otherPrograms;
+    LinkPanel *m_linkPanel;
+    OtherProgramsBox *m_otherPrograms;
     QLabel *m_photo;
-    platform::ClickableLabel *m_otherProgramsLink;
+    widgets::ReadOnlyBox *m_description;
     QTimer *m_blinkTimer;
 };

@@ -1,6 +1,6 @@
 #include "help/contactlinks.h"
 
-#include "common/programinfo.h"
+#include "identity/programinfo.h"
 
 #include <QUrl>
 

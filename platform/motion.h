@@ -18,9 +18,6 @@ public:
 
     bool wanted() const;
 
-    // What the GTK and KDE settings files say; true where they say nothing.
-    static bool wantedBySettingsFiles();
-
     // Lets a test decide in place of the desktop; std::nullopt hands back to the desktop.
     static void setWantedForTesting(std::optional<bool> wanted);
 
@@ -29,8 +26,9 @@ signals:
 
 private:
     Motion();
+    // Reads the desktop's preference and follows it where the desktop tells of changes; one per system.
+    void followDesktop();
     void setDesktopWanted(bool wanted);
-    void askPortal();
 
     bool m_desktopWanted = true;
     std::optional<bool> m_testWanted;

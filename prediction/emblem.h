@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/clickablelabel.h"
+#include "widgets/clickablelabel.h"
 
 #include <QPixmap>
 
 class QTimer;
 
 // A small devil's head that smiles for a second, then grimaces, over and over, and reports clicks.
-class Emblem : public platform::ClickableLabel
+class Emblem : public widgets::ClickableLabel
 {
     Q_OBJECT
 

@@ -1,22 +1,21 @@
 #include "prediction/predictionwindow.h"
 
-#include "common/programinfo.h"
 #include "help/aboutwindow.h"
-#include "platform/announcer.h"
-#include "platform/desktop.h"
-#include "platform/messagebox.h"
-#include "platform/optionbutton.h"
+#include "identity/programinfo.h"
 #include "platform/twips.h"
-#include "platform/ui.h"
+#include "platform/windowstate.h"
 #include "prediction/catalogue.h"
 #include "prediction/composer.h"
 #include "prediction/emblem.h"
+#include "widgets/announcer.h"
+#include "widgets/messagebox.h"
+#include "widgets/optionbutton.h"
+#include "widgets/readonlybox.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -28,7 +27,7 @@ QButtonGroup *createChoices(QGroupBox *frame, const QString &objectName, const Q
 {
     auto *group = new QButtonGroup(frame);
     for (int i = 0; i < entries.size(); ++i) {
-        auto *button = new platform::OptionButton(entries[i].caption, frame);
+        auto *button = new widgets::OptionButton(entries[i].caption, frame);
         button->setObjectName(objectName);
         button->setGeometry(place(i));
         button->setAccessibleDescription(frame->title());
@@ -58,12 +57,11 @@ QRect dayTimePlace(int i)
 } // namespace
 
 PredictionWindow::PredictionWindow(QWidget *parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : FixedWindow(title(), twips::size(4680, 4680), parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    platform::setUpFixedWindow(this, title(), twips::size(4680, 4680));
 
     auto *weekdayFrame = new QGroupBox(tr("День недели"), this);
     weekdayFrame->setObjectName(QStringLiteral("Frame1"));
@@ -88,14 +86,13 @@ PredictionWindow::PredictionWindow(QWidget *parent)
     m_helpButton->setGeometry(twips::rect(2925, 2070, 1635, 375));
     m_helpButton->setAutoDefault(false);
 
-    m_resultBox = new QPlainTextEdit(this);
+    m_resultBox = new widgets::ReadOnlyBox(this);
     m_resultBox->setObjectName(QStringLiteral("Text1"));
     m_resultBox->setGeometry(twips::rect(135, 2610, 4425, 1905));
-    platform::makeReadOnly(m_resultBox);
     m_resultBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_resultBox->setAccessibleName(tr("Предсказание"));
 
-    m_announcer = new platform::Announcer(tr("Предсказание"), this);
+    m_announcer = new widgets::Announcer(tr("Предсказание"), this);
 
     m_emblem = new Emblem(this);
     m_emblem->setGeometry(twips::rect(2205, 2070, 285, 360));
@@ -117,7 +114,7 @@ PredictionWindow::PredictionWindow(QWidget *parent)
     setTabOrder(previous, m_helpButton);
     setTabOrder(m_helpButton, m_resultBox);
     m_predictButton->setFocus();
-    platform::centerOnScreen(this);
+    centerOnScreen();
 }
 
 PredictionWindow::~PredictionWindow()
@@ -138,7 +135,7 @@ QString PredictionWindow::title()
 
 void PredictionWindow::showContact()
 {
-    platform::messageBox(this, tr("     Жду Вас на ICQ ") + author::icqNumber, author::name);
+    widgets::messageBox(this, tr("     Жду Вас на ICQ ") + author::icqNumber, author::name);
 }
 
 void PredictionWindow::returnFocus()
@@ -151,8 +148,8 @@ void PredictionWindow::predict()
     const composer::Prophecy prophecy = composer::compose(
         {m_weekdayButtons->checkedId(), m_monthDayButtons->checkedId(), m_dayTimeButtons->checkedId()});
     if (prophecy.nothingChosen)
-        platform::errorBox(this, tr("Вы ничего не выбрали"));
-    platform::setBoxText(m_resultBox, prophecy.text);
+        widgets::errorBox(this, tr("Вы ничего не выбрали"));
+    m_resultBox->setText(prophecy.text);
     // The focus stays on Predict, so a screen reader would not notice the new text by itself.
     if (!prophecy.nothingChosen)
         m_announcer->announce(prophecy.text.split(composer::lineBreak, Qt::SkipEmptyParts).join(QLatin1Char('\n')));

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "widgets/fixedwindow.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class AboutWindow;
 class Emblem;
 class QButtonGroup;
-class QPlainTextEdit;
 class QPushButton;
 
-namespace platform {
+namespace widgets {
 class Announcer;
-}
+class ReadOnlyBox;
+} // namespace widgets
 
 // The main window: three groups of toggle buttons, one per question about the start of the period,
 // the Predict and Help buttons, the box that shows the prophecy and the emblem.
-class PredictionWindow : public QWidget
+class PredictionWindow : public widgets::FixedWindow
 {
     Q_OBJECT
 
@@ -47,8 +48,8 @@ private:
     QButtonGroup *m_dayTimeButtons;
     QPushButton *m_predictButton;
     QPushButton *m_helpButton;
-    QPlainTextEdit *m_resultBox;
-    platform::Announcer *m_announcer;
+    widgets::ReadOnlyBox *m_resultBox;
+    widgets::Announcer *m_announcer;
     Emblem *m_emblem;
     QPointer<AboutWindow> m_aboutWindow;
 };

@@ -3,7 +3,7 @@
 # Debian 12 or a close relative.
 set -eu
 # libxcb1-dev: the About window's task-bar hint on X11. qt6-translations-l10n: Qt's own texts in Russian.
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-translations-l10n"
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-translations-l10n"
 if [ "${1:-}" = "--test" ]; then
     # strace and Xvfb for the traced session, readelf (binutils) for the RUNPATH check; weston and
     # qt6-wayland for both windows on a headless Wayland compositor and the unreachable-display cases;

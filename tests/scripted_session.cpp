@@ -2,14 +2,11 @@
 // runs it under strace. Exits 0 only when each action had its visible effect, so a session that
 // silently skipped something cannot pass for a clean one.
 
-#include "common/programinfo.h"
+#include "app/application.h"
 #include "modalcatcher.h"
-#include "platform/twips.h"
-#include "platform/ui.h"
 #include "prediction/predictionwindow.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,42 +24,14 @@ bool require(bool condition, const char *what)
     return condition;
 }
 
-// Widgets are found by object name. Until every window names its widgets, the fallbacks find them by
-// what a user sees: the caption, the group's place, the emblem's spot.
-QLabel *label(QWidget *window, const char *name, const QString &caption)
+QLabel *label(QWidget *window, const char *name)
 {
-    if (auto *found = window->findChild<QLabel *>(QLatin1String(name)))
-        return found;
-    const QList<QLabel *> labels = window->findChildren<QLabel *>();
-    for (QLabel *candidate : labels) {
-        if (candidate->text() == caption)
-            return candidate;
-    }
-    return nullptr;
+    return window->findChild<QLabel *>(QLatin1String(name));
 }
 
 QList<QPushButton *> options(QWidget *window, int group)
 {
-    const QString name = QStringLiteral("Option%1").arg(group);
-    QList<QPushButton *> found = window->findChildren<QPushButton *>(name);
-    if (!found.isEmpty())
-        return found;
-    auto *frame = window->findChild<QGroupBox *>(QStringLiteral("Frame%1").arg(group));
-    if (!frame) {
-        const QList<QGroupBox *> frames = window->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly);
-        frame = group <= frames.size() ? frames[group - 1] : nullptr;
-    }
-    return frame ? frame->findChildren<QPushButton *>() : QList<QPushButton *>();
-}
-
-QWidget *emblem(QWidget *window)
-{
-    const QList<QWidget *> named = window->findChildren<QWidget *>(QStringLiteral("Image1"));
-    for (QWidget *candidate : named) {
-        if (candidate->isVisible())
-            return candidate;
-    }
-    return window->childAt(twips::rect(2205, 2070, 285, 360).center());
+    return window->findChildren<QPushButton *>(QStringLiteral("Option%1").arg(group));
 }
 
 QWidget *aboutWindow(const QWidget *main)
@@ -115,7 +84,8 @@ bool run(QWidget *main, const ModalCatcher &boxes)
     if (!require(!result->toPlainText().isEmpty() && boxes.boxes.size() == 1, "Predict gave no prophecy"))
         return false;
 
-    if (!click(emblem(main), "the emblem") || !require(boxes.boxes.size() == 2, "the emblem showed no contact box"))
+    if (!click(main->findChild<QWidget *>(QStringLiteral("Image1")), "the emblem")
+        || !require(boxes.boxes.size() == 2, "the emblem showed no contact box"))
         return false;
 
     click(help, "Command2");
@@ -123,14 +93,14 @@ bool run(QWidget *main, const ModalCatcher &boxes)
     if (!require(about && QTest::qWaitForWindowExposed(about), "Help opened no window"))
         return false;
     const int narrow = about->width();
-    if (!click(label(about, "Label6", QStringLiteral("Другие мои программы")), "Label6")
+    if (!click(label(about, "Label6"), "Label6")
         || !require(about->width() > narrow, "Label6 did not widen the About window"))
         return false;
 
     // Each link through the real hand-over; a failed one would show a box.
-    click(label(about, "Label10", author::webHost), "Label10");
-    click(label(about, "Label4", author::icqNumber), "Label4");
-    click(label(about, "Label9", author::email), "Label9");
+    click(label(about, "Label10"), "Label10");
+    click(label(about, "Label4"), "Label4");
+    click(label(about, "Label9"), "Label9");
     if (!require(boxes.boxes.size() == 2, "a link could not be handed over"))
         return false;
 
@@ -145,11 +115,8 @@ bool run(QWidget *main, const ModalCatcher &boxes)
 
 int main(int argc, char *argv[])
 {
-    // As app/main.cpp sets the program up.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qel-predictions"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.QelPredictions"));
-    QApplication::setFont(platform::dialogFont());
+    startup::setUpApplication();
 
     ModalCatcher boxes;
     PredictionWindow form;

@@ -1,6 +1,5 @@
-#include "common/programinfo.h"
-#include "platform/clickablelabel.h"
-#include "platform/ui.h"
+#include "help/linkpanel.h"
+#include "identity/programinfo.h"
 #include "prediction/catalogue.h"
 #include "windowtest.h"
 
@@ -26,13 +25,6 @@ private slots:
     void description();
     void otherProgramsText();
     void photo();
-
-private:
-    QPlainTextEdit *descriptionBox() const { return aboutChild<QPlainTextEdit>("Text2"); }
-    QPlainTextEdit *otherProgramsBox() const { return aboutChild<QPlainTextEdit>("Text1"); }
-    QLabel *photoLabel() const { return aboutChild<QLabel>("Picture1"); }
-    QLabel *sentences() const { return aboutChild<QLabel>("Label5"); }
-    platform::ClickableLabel *label(const char *name) const { return aboutChild<platform::ClickableLabel>(name); }
 };
 
 void TestAboutWindow::opensCentredAndNarrow()
@@ -57,7 +49,7 @@ void TestAboutWindow::opensCentredAndNarrow()
     // Out of view and covered: hidden from Tab and from screen readers alike.
     QVERIFY(otherProgramsBox()->isHidden());
     QVERIFY(photoLabel()->isHidden());
-    QCOMPARE(platform::textColor(label("Label6")), platform::blue);
+    QCOMPARE(textColor(aboutLink("Label6")), LinkPanel::blue);
     QCOMPARE(about->blinkTimer()->interval(), 200);
 
     // The main window goes on taking clicks while the About window is open.
@@ -73,7 +65,7 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     const QPoint topLeft = about->pos();
     const int height = about->height();
 
-    QTest::mouseClick(label("Label6"), Qt::LeftButton);
+    QTest::mouseClick(aboutLink("Label6"), Qt::LeftButton);
     QCOMPARE(about->width(), 597); // 8955 twips
     QCOMPARE(about->height(), height);
     // Grown to the right, and moved left only as far as the screen requires (tst_desktops has the cases).
@@ -88,8 +80,8 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QCOMPARE(QApplication::focusWidget(), otherProgramsBox()); // not left behind on the hidden description
 
     about->blink();
-    const QColor phase = platform::textColor(label("Label6"));
-    QTest::mouseClick(label("Label6"), Qt::LeftButton); // a second widening changes nothing
+    const QColor phase = textColor(aboutLink("Label6"));
+    QTest::mouseClick(aboutLink("Label6"), Qt::LeftButton); // a second widening changes nothing
     QCOMPARE(about->width(), 597);
     QVERIFY(!descriptionBox()->isVisible());
 
@@ -97,7 +89,7 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QCOMPARE(window->aboutWindow(), about);
     QCOMPARE(about->width(), 597);
     QVERIFY(!descriptionBox()->isVisible());
-    QCOMPARE(platform::textColor(label("Label6")), phase);
+    QCOMPARE(textColor(aboutLink("Label6")), phase);
 
     about->close();
     QTRY_VERIFY(!window->aboutWindow());
@@ -107,8 +99,7 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QVERIFY(QTest::qWaitForWindowExposed(fresh));
     QCOMPARE(fresh->size(), QSize(326, 280));
     QVERIFY(fresh->findChild<QPlainTextEdit *>(QStringLiteral("Text2"))->isVisible());
-    QCOMPARE(platform::textColor(fresh->findChild<platform::ClickableLabel *>(QStringLiteral("Label6"))),
-             platform::blue);
+    QCOMPARE(textColor(fresh->findChild<widgets::ClickableLabel *>(QStringLiteral("Label6"))), LinkPanel::blue);
     QCOMPARE(fresh->geometry().center(), fresh->screen()->availableGeometry().center());
 }
 
@@ -150,20 +141,20 @@ void TestAboutWindow::blink()
     QList<QColor> seen;
     for (int tick = 0; tick < 4; ++tick) {
         about->blink();
-        seen.append(platform::textColor(label("Label6")));
+        seen.append(textColor(aboutLink("Label6")));
     }
-    QCOMPARE(seen, (QList<QColor> {platform::black, platform::blue, platform::black, platform::blue}));
+    QCOMPARE(seen, (QList<QColor> {LinkPanel::black, LinkPanel::blue, LinkPanel::black, LinkPanel::blue}));
 
     // Any other colour goes back to blue.
-    platform::setTextColor(label("Label6"), Qt::red);
+    aboutLink("Label6")->setTextColor(Qt::red);
     about->blink();
-    QCOMPARE(platform::textColor(label("Label6")), platform::blue);
+    QCOMPARE(textColor(aboutLink("Label6")), LinkPanel::blue);
 
     // The real timer turns it black after one tick, and keeps going after the widening.
     about->widen();
     about->blinkTimer()->start();
-    QTRY_COMPARE_WITH_TIMEOUT(platform::textColor(label("Label6")), platform::black, 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(platform::textColor(label("Label6")), platform::blue, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(textColor(aboutLink("Label6")), LinkPanel::black, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(textColor(aboutLink("Label6")), LinkPanel::blue, 1000);
 }
 
 void TestAboutWindow::linkPanelReadsAsThreeSentences()
@@ -174,17 +165,17 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
              (QStringList {QStringLiteral("Отзывы и свои предложения присылайте на"),
                            QStringLiteral("Другие мои программы Вы найдёте на"),
                            QStringLiteral("Режим On-Line тоже приветствуется на ICQ")}));
-    QCOMPARE(label("Label9")->text(), author::email);
-    QCOMPARE(label("Label10")->text(), author::webHost);
-    QCOMPARE(label("Label4")->text(), author::icqNumber);
+    QCOMPARE(aboutLink("Label9")->text(), author::email);
+    QCOMPARE(aboutLink("Label10")->text(), author::webHost);
+    QCOMPARE(aboutLink("Label4")->text(), author::icqNumber);
 
     const QFontMetrics metrics(sentences()->font());
     const int lineTop = sentences()->y();
     const int lineHeight = metrics.lineSpacing();
     // Each link completes its line: on the line, after its last character, wholly inside the panel.
-    const QList<platform::ClickableLabel *> links {label("Label9"), label("Label10"), label("Label4")};
+    const QList<widgets::ClickableLabel *> links {aboutLink("Label9"), aboutLink("Label10"), aboutLink("Label4")};
     for (int line = 0; line < 3; ++line) {
-        const platform::ClickableLabel *link = links[line];
+        const widgets::ClickableLabel *link = links[line];
         QCOMPARE(QFontInfo(link->font()).family(), QFontInfo(sentences()->font()).family());
         QCOMPARE(link->font().pointSizeF(), sentences()->font().pointSizeF());
         QVERIFY(link->font().underline()); // a link by more than its colour
@@ -195,19 +186,19 @@ void TestAboutWindow::linkPanelReadsAsThreeSentences()
         QVERIFY2(link->x() >= sentences()->x() + metrics.horizontalAdvance(lines[line]), qPrintable(link->text()));
         QVERIFY2(metrics.horizontalAdvance(link->text()) <= link->width(), qPrintable(link->text()));
         QVERIFY(link->geometry().right() < aboutChild<QGroupBox>("Frame1")->width());
-        QCOMPARE(platform::textColor(link), platform::blue);
+        QCOMPARE(textColor(link), LinkPanel::blue);
         QVERIFY(link->autoFillBackground());
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     }
     // The blinking words lie exactly on their twin at the start of the second line.
-    QCOMPARE(label("Label6")->text(), lines[1].left(20));
-    QCOMPARE(label("Label6")->pos(), QPoint(sentences()->x(), label("Label10")->y()));
-    QCOMPARE(QFontInfo(label("Label6")->font()).family(), QFontInfo(sentences()->font()).family());
-    QCOMPARE(label("Label6")->font().pointSizeF(), sentences()->font().pointSizeF());
-    QCOMPARE(label("Label6")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(aboutLink("Label6")->text(), lines[1].left(20));
+    QCOMPARE(aboutLink("Label6")->pos(), QPoint(sentences()->x(), aboutLink("Label10")->y()));
+    QCOMPARE(QFontInfo(aboutLink("Label6")->font()).family(), QFontInfo(sentences()->font()).family());
+    QCOMPARE(aboutLink("Label6")->font().pointSizeF(), sentences()->font().pointSizeF());
+    QCOMPARE(aboutLink("Label6")->cursor().shape(), Qt::PointingHandCursor);
     // It hides its twin and nothing else: not the next word, not the line below.
-    QCOMPARE(label("Label6")->width(), metrics.horizontalAdvance(label("Label6")->text()));
-    QVERIFY(label("Label6")->height() <= lineHeight);
+    QCOMPARE(aboutLink("Label6")->width(), metrics.horizontalAdvance(aboutLink("Label6")->text()));
+    QVERIFY(aboutLink("Label6")->height() <= lineHeight);
     QVERIFY(sentences()->height() >= 3 * lineHeight);
 }
 
@@ -252,7 +243,7 @@ void TestAboutWindow::description()
     QCOMPARE(AboutWindow::description(), expected);
 
     QVERIFY(openAbout());
-    QCOMPARE(platform::boxText(descriptionBox()), expected);
+    QCOMPARE(boxText(descriptionBox()), expected);
     QVERIFY(descriptionBox()->isReadOnly());
     QCOMPARE(descriptionBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
@@ -265,7 +256,7 @@ void TestAboutWindow::otherProgramsText()
     text.replace(QLatin1String("{webHost}"), author::webHost);
 
     QVERIFY(openAbout());
-    QCOMPARE(platform::boxText(otherProgramsBox()), text);
+    QCOMPARE(boxText(otherProgramsBox()), text);
     QCOMPARE(otherProgramsBox()->verticalScrollBar()->value(), 0);
 }
 

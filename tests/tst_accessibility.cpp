@@ -1,18 +1,22 @@
-#include "common/programinfo.h"
+#include "environmentguard.h"
 #include "help/contactlinks.h"
+#include "help/linkpanel.h"
+#include "identity/programinfo.h"
 #include "modalcatcher.h"
 #include "platform/browser.h"
+#include "platform/desktopsettings.h"
 #include "platform/motion.h"
-#include "platform/ui.h"
 #include "prediction/catalogue.h"
 #include "prediction/composer.h"
 #include "prediction/emblem.h"
+#include "widgets/contrast.h"
 #include "windowtest.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
 
@@ -35,6 +39,7 @@ private slots:
     void pressedStandsOut_data();
     void pressedStandsOut();
     void prophecyIsAnnounced();
+    void contextMenuIsReadable();
     void motionCanBeStopped();
     void motionFromSettingsFiles_data();
     void motionFromSettingsFiles();
@@ -305,10 +310,10 @@ void TestAccessibility::pressedStandsOut()
     // Left of the caption, inside the border.
     const QPoint face(3, pressed.height() / 2);
     const QColor pressedFace = pressed.pixelColor(face);
-    const double ratio = platform::contrast(pressedFace, unpressed.pixelColor(face));
+    const double ratio = widgets::contrast(pressedFace, unpressed.pixelColor(face));
     QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
     // The caption stays readable on the pressed face.
-    QVERIFY(platform::contrast(platform::readableOn(pressedFace), pressedFace) >= 4.5);
+    QVERIFY(widgets::contrast(widgets::readableOn(pressedFace), pressedFace) >= 4.5);
 }
 
 void TestAccessibility::prophecyIsAnnounced()
@@ -350,6 +355,28 @@ void TestAccessibility::prophecyIsAnnounced()
     QVERIFY(announcer->size().width() <= 1 && !announcer->autoFillBackground());
 }
 
+// The program's own interfaces are for its own controls and windows only: Qt's menu, a plain
+// top-level widget too, must reach a screen reader as the menu it is, items and all.
+void TestAccessibility::contextMenuIsReadable()
+{
+    // Through the window, as the window system delivers a click: that is where Qt makes the context
+    // menu event.
+    QWidget *viewport = resultBox()->viewport();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, viewport->mapTo(window, viewport->rect().center()));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *popup = QApplication::activePopupWidget();
+    const auto close = qScopeGuard([popup] { popup->close(); });
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(menu);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QStringList items;
+    // An item's name ends before the tab that sets off its shortcut.
+    for (int i = 0; i < menu->childCount(); ++i)
+        items << menu->child(i)->text(QAccessible::Name).section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(items.contains(QStringLiteral("Копировать")) && items.contains(QStringLiteral("Выделить всё")),
+             qPrintable(items.join(QStringLiteral(", "))));
+}
+
 void TestAccessibility::motionCanBeStopped()
 {
     Emblem *emblem = window->emblem();
@@ -362,16 +389,16 @@ void TestAccessibility::motionCanBeStopped()
     QVERIFY(!emblem->timer()->isActive());
     QCOMPARE(emblem->frameIndex(), 0);
     QVERIFY(!about->blinkTimer()->isActive());
-    QCOMPARE(platform::textColor(static_cast<QLabel *>(find(QStringLiteral("about"), QStringLiteral("Label6")))),
-             platform::blue);
+    QCOMPARE(textColor(static_cast<QLabel *>(find(QStringLiteral("about"), QStringLiteral("Label6")))),
+             LinkPanel::blue);
 
     // A window opened while motion is off starts still as well.
     about->close();
     QTRY_VERIFY(!window->aboutWindow());
     QVERIFY(openAbout());
     QTest::qWait(AboutWindow::blinkInterval * 2);
-    QCOMPARE(platform::textColor(static_cast<QLabel *>(find(QStringLiteral("about"), QStringLiteral("Label6")))),
-             platform::blue);
+    QCOMPARE(textColor(static_cast<QLabel *>(find(QStringLiteral("about"), QStringLiteral("Label6")))),
+             LinkPanel::blue);
     QCOMPARE(emblem->frameIndex(), 0);
 
     platform::Motion::setWantedForTesting(true);
@@ -429,14 +456,10 @@ void TestAccessibility::motionFromSettingsFiles()
     write(QStringLiteral("gtk-4.0/settings.ini"), gtk4);
     write(QStringLiteral("gtk-3.0/settings.ini"), gtk3);
     write(QStringLiteral("kdeglobals"), kde);
-    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray dirs = qgetenv("XDG_CONFIG_DIRS");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_DIRS", config.filePath(QStringLiteral("none")).toLocal8Bit());
-    const bool actual = platform::Motion::wantedBySettingsFiles();
-    qputenv("XDG_CONFIG_HOME", home);
-    qputenv("XDG_CONFIG_DIRS", dirs);
-    QCOMPARE(actual, wanted);
+    EnvironmentGuard environment;
+    environment.set("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    environment.set("XDG_CONFIG_DIRS", config.filePath(QStringLiteral("none")).toLocal8Bit());
+    QCOMPARE(platform::desktopsettings::animationsWanted(), wanted);
 }
 
 QTEST_MAIN(TestAccessibility)

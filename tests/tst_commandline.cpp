@@ -1,5 +1,6 @@
-#include "common/programinfo.h"
-#include "platform/desktop.h"
+#include "app/platformchoice.h"
+#include "environmentguard.h"
+#include "identity/programinfo.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -102,34 +103,28 @@ void TestCommandLine::preferredPlatform()
     QFETCH(QString, qpaPlatform);
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
-    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"), qgetenv("QT_QPA_PLATFORM")};
-    qputenv("DISPLAY", display.toLocal8Bit());
-    qputenv("WAYLAND_DISPLAY", waylandDisplay.toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", qpaPlatform.toLocal8Bit());
-    const QByteArray platform = platform::preferredPlatform(QStringList {"qel-predictions"} + arguments);
-    qputenv("DISPLAY", saved[0]);
-    qputenv("WAYLAND_DISPLAY", saved[1]);
-    qputenv("QT_QPA_PLATFORM", saved[2]);
+    EnvironmentGuard environment;
+    environment.set("DISPLAY", display.toLocal8Bit());
+    environment.set("WAYLAND_DISPLAY", waylandDisplay.toLocal8Bit());
+    environment.set("QT_QPA_PLATFORM", qpaPlatform.toLocal8Bit());
+    const QByteArray platform = startup::preferredPlatform(QStringList {"qel-predictions"} + arguments);
     QCOMPARE(QString::fromLatin1(platform), expected);
 }
 
 // The preference goes to QApplication as its -platform option, after the user's arguments.
 void TestCommandLine::preferenceReachesQt()
 {
-    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"), qgetenv("QT_QPA_PLATFORM")};
-    qputenv("DISPLAY", ":0");
-    qputenv("WAYLAND_DISPLAY", "wayland-0");
-    qunsetenv("QT_QPA_PLATFORM");
+    EnvironmentGuard environment;
+    environment.set("DISPLAY", ":0");
+    environment.set("WAYLAND_DISPLAY", "wayland-0");
+    environment.set("QT_QPA_PLATFORM", {});
     char program[] = "qel-predictions";
     char style[] = "-style";
     char fusion[] = "fusion";
     char *original[] = {program, style, fusion, nullptr};
     int argc = 3;
     char **argv = original;
-    platform::applyPreferredPlatform(argc, argv);
-    qputenv("DISPLAY", saved[0]);
-    qputenv("WAYLAND_DISPLAY", saved[1]);
-    qputenv("QT_QPA_PLATFORM", saved[2]);
+    startup::applyPreferredPlatform(argc, argv);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

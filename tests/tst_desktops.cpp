@@ -1,10 +1,11 @@
+#include "app/application.h"
 #include "childprocess.h"
 #include "help/aboutwindow.h"
-#include "platform/clickablelabel.h"
-#include "platform/desktop.h"
-#include "platform/ui.h"
+#include "help/linkpanel.h"
 #include "prediction/emblem.h"
 #include "prediction/predictionwindow.h"
+#include "widgets/clickablelabel.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -108,25 +109,25 @@ void ChildChecks::linksOnTheirLines()
     QVERIFY(QTest::qWaitForWindowExposed(about));
     auto *panel = about->findChild<QGroupBox *>(QStringLiteral("Frame1"));
     auto *sentences = panel->findChild<QLabel *>(QStringLiteral("Label5"));
-    auto *label = panel->findChild<platform::ClickableLabel *>(link);
+    auto *label = panel->findChild<widgets::ClickableLabel *>(link);
     const QColor sentenceColor = sentences->palette().color(QPalette::WindowText);
 
-    platform::ClickableLabel *probe = label;
-    std::unique_ptr<platform::ClickableLabel> copy;
+    widgets::ClickableLabel *probe = label;
+    std::unique_ptr<widgets::ClickableLabel> copy;
     if (link != QLatin1String("Label6")) {
         // The sentence alone, with none of the links over it.
-        const QList<platform::ClickableLabel *> links = panel->findChildren<platform::ClickableLabel *>();
-        for (platform::ClickableLabel *other : links)
+        const QList<widgets::ClickableLabel *> links = panel->findChildren<widgets::ClickableLabel *>();
+        for (widgets::ClickableLabel *other : links)
             other->hide();
-        copy = std::make_unique<platform::ClickableLabel>(panel);
+        copy = std::make_unique<widgets::ClickableLabel>(panel);
         copy->setFont(label->font());
         copy->setAutoFillBackground(true);
-        platform::paintPanelBehind(copy.get());
+        LinkPanel::paintPanelBehind(copy.get());
         copy->setText(sentences->text().split(QLatin1Char('\n')).at(line));
         copy->setGeometry(sentences->x(), label->y(), sentences->width(), label->height());
         probe = copy.get();
     }
-    platform::setTextColor(probe, sentenceColor);
+    probe->setTextColor(sentenceColor);
     // The links' underline is theirs alone; the glyphs are what must match.
     QFont plain = probe->font();
     plain.setUnderline(false);
@@ -260,8 +261,8 @@ void TestDesktops::bundledFaceWithOnlyDejaVu()
 {
     // The set-up hides the system's Liberation Sans: without the bundled face the windows get another.
     QFontDatabase::removeAllApplicationFonts();
-    QVERIFY(QFontInfo(platform::dialogFont()).family() != QLatin1String("Liberation Sans"));
-    platform::installBundledFont();
+    QVERIFY(QFontInfo(widgets::dialogFont()).family() != QLatin1String("Liberation Sans"));
+    widgets::installBundledFont();
 
     PredictionWindow window;
     window.show();
@@ -446,7 +447,7 @@ int main(int argc, char *argv[])
     if (!child::isChild())
         qputenv("FONTCONFIG_FILE", writeFontConfig(scratch.path(), dejaVuDir).toLocal8Bit());
     QApplication app(argc, argv);
-    platform::setUpApplication();
+    startup::setUpApplication();
     if (child::isChild()) {
         ChildChecks checks;
         return QTest::qExec(&checks, argc, argv);

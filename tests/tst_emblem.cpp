@@ -1,4 +1,4 @@
-#include "common/programinfo.h"
+#include "identity/programinfo.h"
 #include "modalcatcher.h"
 #include "prediction/emblem.h"
 #include "windowtest.h"

@@ -1,8 +1,7 @@
-#include "common/programinfo.h"
+#include "help/linkpanel.h"
+#include "identity/programinfo.h"
 #include "modalcatcher.h"
 #include "platform/browser.h"
-#include "platform/clickablelabel.h"
-#include "platform/ui.h"
 #include "windowtest.h"
 
 #include <QDesktopServices>
@@ -34,10 +33,6 @@ private slots:
     void failureIsReportedAndTheProgramGoesOn();
 
 private:
-    platform::ClickableLabel *link(const QString &name) const
-    {
-        return window->aboutWindow()->findChild<platform::ClickableLabel *>(name);
-    }
     AboutWindow *openAboutAndForget()
     {
         handOvers.urls.clear();
@@ -79,7 +74,7 @@ void TestLinks::clickHandsOverItsAddress()
     QFETCH(QString, url);
     AboutWindow *about = openAboutAndForget();
     QVERIFY(about);
-    platform::ClickableLabel *target = link(label);
+    widgets::ClickableLabel *target = aboutLink(label);
     const QString caption = target->text();
     const QSize size = about->size();
     QWidget *focus = QApplication::focusWidget();
@@ -96,7 +91,7 @@ void TestLinks::clickHandsOverItsAddress()
     target->setText(caption);
 
     // Nothing in the window is marked or moved by a click.
-    QCOMPARE(platform::textColor(target), platform::blue);
+    QCOMPARE(textColor(target), LinkPanel::blue);
     QCOMPARE(about->size(), size);
     QVERIFY(about->findChild<QWidget *>(QStringLiteral("Text2"))->isVisible());
     QCOMPARE(QApplication::focusWidget(), focus);
@@ -121,7 +116,7 @@ void TestLinks::otherClicksHandOverNothing()
     QFETCH(QPoint, releaseAt);
     AboutWindow *about = openAboutAndForget();
     QVERIFY(about);
-    platform::ClickableLabel *target = link(label);
+    widgets::ClickableLabel *target = aboutLink(label);
     const QSize size = about->size();
 
     const QPoint middle = target->rect().center();
@@ -142,7 +137,7 @@ void TestLinks::failureIsReportedAndTheProgramGoesOn()
     });
 
     ModalCatcher catcher;
-    QTest::mouseClick(link(QStringLiteral("Label9")), Qt::LeftButton);
+    QTest::mouseClick(aboutLink(QStringLiteral("Label9")), Qt::LeftButton);
     QCOMPARE(attempted.size(), 1);
     QCOMPARE(catcher.boxes.size(), 1);
     ModalCatcher::Box box = catcher.boxes.first();
@@ -155,7 +150,7 @@ void TestLinks::failureIsReportedAndTheProgramGoesOn()
     // Both windows stay and keep working.
     QCOMPARE(window->aboutWindow(), about);
     QVERIFY(about->isVisible() && window->isVisible());
-    QTest::mouseClick(link(QStringLiteral("Label6")), Qt::LeftButton);
+    QTest::mouseClick(aboutLink(QStringLiteral("Label6")), Qt::LeftButton);
     QCOMPARE(about->width(), 597);
     QTest::mouseClick(choices(Weekday)[0], Qt::LeftButton);
     QTest::mouseClick(predictButton(), Qt::LeftButton);

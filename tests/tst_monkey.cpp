@@ -1,11 +1,11 @@
-#include "common/programinfo.h"
 #include "help/contactlinks.h"
+#include "help/linkpanel.h"
+#include "identity/programinfo.h"
 #include "platform/browser.h"
-#include "platform/clickablelabel.h"
 #include "platform/twips.h"
-#include "platform/ui.h"
 #include "prediction/catalogue.h"
 #include "prediction/emblem.h"
+#include "widgets/clickablelabel.h"
 #include "windowtest.h"
 
 #include <QMenu>
@@ -558,8 +558,8 @@ QString TestMonkey::invariants() const
         const bool descriptionShown = about->findChild<QWidget *>(QStringLiteral("Text2"))->isVisible();
         if (descriptionShown != (about->size() == narrowAbout))
             return QStringLiteral("description shown in a window of width %1").arg(about->width());
-        const QColor blink = platform::textColor(about->findChild<QLabel *>(QStringLiteral("Label6")));
-        if (blink != platform::blue && blink != platform::black)
+        const QColor blink = textColor(about->findChild<QLabel *>(QStringLiteral("Label6")));
+        if (blink != LinkPanel::blue && blink != LinkPanel::black)
             return QStringLiteral("Label6 is %1").arg(blink.name());
     }
 
@@ -672,7 +672,7 @@ void TestMonkey::checkResultBox(const char *when)
     const QString expected = text(catalogue::dayTimes(), ids[DayTime]) + QStringLiteral("\r\n")
         + text(catalogue::weekdays(), ids[Weekday]) + QStringLiteral("\r\n")
         + text(catalogue::monthDays(), ids[MonthDay]);
-    const QString shown = platform::boxText(resultBox());
+    const QString shown = boxText(resultBox());
     if (shown != expected)
         fail(QStringLiteral("result box %1 for weekday %2, day %3, time %4 is %5, not %6")
                  .arg(QLatin1String(when))

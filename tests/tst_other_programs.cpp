@@ -1,5 +1,5 @@
-#include "common/programinfo.h"
-#include "platform/ui.h"
+#include "identity/programinfo.h"
+#include "widgets/fonts.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -198,7 +198,7 @@ void TestOtherPrograms::linesFitThePanel()
     QVERIFY(textWidth > 0);
 
     // The font of the About window.
-    platform::installBundledFont();
+    widgets::installBundledFont();
     QFont font(u"Liberation Sans"_s);
     font.setPointSize(8);
     QVERIFY2(QFontInfo(font).family() == u"Liberation Sans", "the built-in Liberation Sans did not load");

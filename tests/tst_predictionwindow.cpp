@@ -1,6 +1,5 @@
 #include "modalcatcher.h"
 #include "platform/twips.h"
-#include "platform/ui.h"
 #include "prediction/catalogue.h"
 #include "prediction/composer.h"
 #include "windowtest.h"
@@ -204,7 +203,7 @@ void TestPredictionWindow::predict()
     } else {
         QVERIFY(catcher.boxes.isEmpty());
     }
-    QCOMPARE(platform::boxText(resultBox()), expected);
+    QCOMPARE(boxText(resultBox()), expected);
     QCOMPARE(resultBox()->document()->blockCount(), 3);
     QCOMPARE(pressed(), choice); // Predict changes no choice
 }
@@ -215,15 +214,15 @@ void TestPredictionWindow::predictTwiceAndAfterAChange()
     QTest::mouseClick(choices(MonthDay)[0], Qt::LeftButton); // 1, the only day text ending with a blank
     QTest::mouseClick(choices(DayTime)[3], Qt::LeftButton);
     QTest::mouseClick(predictButton(), Qt::LeftButton);
-    const QString first = platform::boxText(resultBox());
+    const QString first = boxText(resultBox());
     QVERIFY(first.endsWith(QLatin1String(". ")));
     QVERIFY(first.contains(QLatin1String(". \r\n")));
     QTest::mouseClick(predictButton(), Qt::LeftButton);
-    QCOMPARE(platform::boxText(resultBox()), first);
+    QCOMPARE(boxText(resultBox()), first);
 
     QTest::mouseClick(choices(MonthDay)[30], Qt::LeftButton);
     QTest::mouseClick(predictButton(), Qt::LeftButton);
-    const QStringList lines = platform::boxText(resultBox()).split(QStringLiteral("\r\n"));
+    const QStringList lines = boxText(resultBox()).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], catalogue::dayTimes()[3].text);
     QCOMPARE(lines[1], catalogue::weekdays()[6].text);

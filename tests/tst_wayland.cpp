@@ -1,6 +1,6 @@
+#include "app/application.h"
 #include "childprocess.h"
 #include "help/aboutwindow.h"
-#include "platform/desktop.h"
 #include "prediction/emblem.h"
 #include "prediction/predictionwindow.h"
 
@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
 {
     if (child::isChild()) {
         QApplication app(argc, argv);
-        platform::setUpApplication();
+        startup::setUpApplication();
         ChildChecks checks;
         return QTest::qExec(&checks, argc, argv);
     }

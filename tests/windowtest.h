@@ -1,17 +1,33 @@
 #pragma once
 
+#include "app/application.h"
 #include "help/aboutwindow.h"
-#include "platform/ui.h"
 #include "prediction/predictionwindow.h"
+#include "widgets/clickablelabel.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
-// Base of the tests that drive the real windows: a fresh, shown and active main window per test
-// function, and the controls found by the names they carry.
+// What a label draws its text with.
+inline QColor textColor(const QWidget *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// A box's whole text as the program hands it over: CR LF line breaks.
+inline QString boxText(const QPlainTextEdit *box)
+{
+    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// Base of the tests that drive the real windows: the application set up as the program sets it up, a
+// fresh, shown and active main window per test function, and the controls of both windows found by
+// the names they carry.
 class WindowTest : public QObject
 {
     Q_OBJECT
@@ -44,14 +60,24 @@ protected:
     {
         return window->aboutWindow() ? window->aboutWindow()->findChild<T *>(QLatin1String(name)) : nullptr;
     }
+    // The About window's parts, while it is open.
+    QPlainTextEdit *descriptionBox() const { return aboutChild<QPlainTextEdit>("Text2"); }
+    QPlainTextEdit *otherProgramsBox() const { return aboutChild<QPlainTextEdit>("Text1"); }
+    QLabel *photoLabel() const { return aboutChild<QLabel>("Picture1"); }
+    QGroupBox *linkPanel() const { return aboutChild<QGroupBox>("Frame1"); }
+    QLabel *sentences() const { return aboutChild<QLabel>("Label5"); }
+    // Label9, Label10 and Label4, the links, or Label6, the words that widen the window.
+    widgets::ClickableLabel *aboutLink(const QString &name) const
+    {
+        return window->aboutWindow() ? window->aboutWindow()->findChild<widgets::ClickableLabel *>(name) : nullptr;
+    }
 
     PredictionWindow *window = nullptr;
 
 private slots:
     void init()
     {
-        // As the program does at start, so that no test depends on the fonts the machine has.
-        platform::installBundledFont();
+        startup::setUpApplication();
         window = new PredictionWindow;
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));

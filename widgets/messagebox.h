@@ -3,7 +3,7 @@
 class QString;
 class QWidget;
 
-namespace platform {
+namespace widgets {
 
 // The program's only kind of message: modal, a prompt and a title, a single OK button, no icon.
 // Returns when the user has closed the box.
@@ -12,4 +12,4 @@ void messageBox(QWidget *parent, const QString &prompt, const QString &title);
 // A message box under the program's error title.
 void errorBox(QWidget *parent, const QString &prompt);
 
-} // namespace platform
+} // namespace widgets

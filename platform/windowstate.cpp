@@ -1,24 +1,11 @@
-#include "platform/desktop.h"
+#include "platform/windowstate.h"
 
-#include "platform/ui.h"
-
-#include <QApplication>
-#include <QLibraryInfo>
+#include <QGuiApplication>
 #include <QScreen>
-#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <vector>
-
-#ifdef QEL_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
-#endif
 
 namespace platform {
 
@@ -96,69 +83,7 @@ private:
     QSize m_fixed;
 };
 
-#ifdef QEL_HAVE_XCB
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-#endif
-
 } // namespace
-
-QByteArray preferredPlatform(const QStringList &arguments)
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return {};
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform"))
-            return {};
-    }
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return {};
-    return QByteArrayLiteral("xcb;wayland");
-}
-
-void applyPreferredPlatform(int &argc, char **&argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    static QByteArray platform;
-    platform = preferredPlatform(arguments);
-    if (platform.isEmpty())
-        return;
-    // QApplication keeps the array; it must outlive main()'s use of it.
-    static std::vector<char *> extended;
-    static char option[] = "-platform";
-    extended.assign(argv, argv + argc);
-    extended.push_back(option);
-    extended.push_back(platform.data());
-    extended.push_back(nullptr);
-    argc += 2;
-    argv = extended.data();
-}
-
-bool installRussianTranslations()
-{
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    QCoreApplication::installTranslator(translator);
-    return true;
-}
-
-void setUpApplication()
-{
-    installBundledFont();
-    QApplication::setFont(dialogFont());
-    installRussianTranslations();
-}
 
 void keepUnmaximized(QWidget *window)
 {
@@ -197,26 +122,6 @@ void keepOnScreen(QWidget *window)
         topLeft.setY(std::max(available.top(), available.bottom() + 1 - target.height()));
     if (topLeft != target.topLeft())
         window->move(topLeft);
-}
-
-void keepOffTaskBar(QWidget *window)
-{
-#ifdef QEL_HAVE_XCB
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskBar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE)
-        return;
-    // Before the window is mapped the window manager reads the property when it maps it.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskBar);
-    xcb_flush(connection);
-#else
-    Q_UNUSED(window);
-#endif
 }
 
 } // namespace platform

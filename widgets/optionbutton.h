@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-namespace platform {
+namespace widgets {
 
 // An option button with the look of a push button: it stays down while its entry is chosen. The
 // down face stands out from the others by more than a shade, and assistive technology sees a radio
@@ -18,4 +18,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace platform
+} // namespace widgets

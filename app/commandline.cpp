@@ -1,7 +1,7 @@
-#include "platform/commandline.h"
+#include "app/commandline.h"
 
-#include "common/programinfo.h"
-#include "platform/desktop.h"
+#include "app/application.h"
+#include "identity/programinfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     return 0;
 }
 
-} // namespace platform
+} // namespace startup

@@ -1,11 +1,11 @@
-#include "platform/messagebox.h"
+#include "widgets/messagebox.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 
-namespace platform {
+namespace widgets {
 
 namespace {
 // A box only as wide as a short prompt leaves too little title bar for the blank-led titles.
@@ -28,7 +28,7 @@ void messageBox(QWidget *parent, const QString &prompt, const QString &title)
 void errorBox(QWidget *parent, const QString &prompt)
 {
     // The blanks set the word off towards the middle of the title bar.
-    messageBox(parent, prompt, QCoreApplication::translate("platform", "          Ошибка"));
+    messageBox(parent, prompt, QCoreApplication::translate("widgets", "          Ошибка"));
 }
 
-} // namespace platform
+} // namespace widgets

@@ -4,7 +4,7 @@
 
 class QLabel;
 
-namespace platform {
+namespace widgets {
 
 // Hands a message to the screen reader without moving the focus: an invisible notification that
 // shows itself anew for every message, which screen readers speak. The message is the text of a
@@ -23,4 +23,4 @@ private:
     QLabel *m_label;
 };
 
-} // namespace platform
+} // namespace widgets

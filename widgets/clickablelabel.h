@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace platform {
+namespace widgets {
 
 // A label, or a picture at its natural size, that reports clicks. Assistive technology sees it with
 // a press action that does the same as a click.
@@ -18,6 +18,9 @@ public:
     void makeLink(const QString &address = QString());
     bool isLink() const { return m_link; }
     QString address() const { return m_address; }
+
+    QColor textColor() const;
+    void setTextColor(const QColor &color);
 
 public slots:
     void activate() { emit clicked(); }
@@ -35,4 +38,4 @@ private:
     QString m_address;
 };
 
-} // namespace platform
+} // namespace widgets

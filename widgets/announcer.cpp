@@ -1,14 +1,22 @@
-#include "platform/announcer.h"
+#include "widgets/announcer.h"
 
-#include "platform/accessibility.h"
+#include "widgets/accessibility.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
-namespace platform {
+namespace widgets {
+
+namespace {
+QAccessibleInterface *notification(QObject *object)
+{
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+}
+} // namespace
 
 Announcer::Announcer(const QString &name, QWidget *parent) : QWidget(parent), m_label(new QLabel(this))
 {
-    installAccessibleInterfaces();
+    registerAccessibleInterface(staticMetaObject, notification);
     setObjectName(QStringLiteral("announcer"));
     setAccessibleName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -34,4 +42,4 @@ QString Announcer::message() const
     return m_label->text();
 }
 
-} // namespace platform
+} // namespace widgets

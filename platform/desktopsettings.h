@@ -1,0 +1,9 @@
+#pragma once
+
+// The GTK and KDE settings files that a desktop without the settings portal keeps its preferences in.
+namespace platform::desktopsettings {
+
+// What the files say of animations; true where they say nothing.
+bool animationsWanted();
+
+} // namespace platform::desktopsettings

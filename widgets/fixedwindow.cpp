@@ -1,0 +1,60 @@
+#include "widgets/fixedwindow.h"
+
+#include "platform/windowstate.h"
+#include "widgets/accessibility.h"
+#include "widgets/fonts.h"
+
+#include <QAccessibleWidget>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
+
+namespace widgets {
+
+namespace {
+
+// Qt would present a plain widget as a mere pane.
+QAccessibleInterface *windowInterface(QObject *object)
+{
+    auto *window = static_cast<QWidget *>(object);
+    const bool dialog = window->windowType() == Qt::Tool || window->windowType() == Qt::Dialog;
+    return new QAccessibleWidget(window, dialog ? QAccessible::Dialog : QAccessible::Window);
+}
+
+} // namespace
+
+FixedWindow::FixedWindow(const QString &title, const QSize &clientSize, QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+    registerAccessibleInterface(staticMetaObject, windowInterface);
+    setWindowTitle(title);
+    // The blanks that place the title in the title bar mean nothing read aloud.
+    setAccessibleName(title.simplified());
+    setFont(dialogFont());
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setWindowIcon(programIcon());
+    setFixedSize(clientSize);
+    platform::keepUnmaximized(this);
+}
+
+QIcon FixedWindow::programIcon()
+{
+    // The same two images as the Windows icon file, as PNG: Qt reads those without loading a plugin.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icon/eye-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icon/eye-32.png"), QSize(32, 32));
+    return icon;
+}
+
+void FixedWindow::centerOnScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+} // namespace widgets

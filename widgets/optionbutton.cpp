@@ -1,0 +1,62 @@
+#include "widgets/optionbutton.h"
+
+#include "widgets/accessibility.h"
+#include "widgets/contrast.h"
+#include "widgets/pressableinterface.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace widgets {
+
+namespace {
+
+// Only one button of a group can be down: that is a radio button, whatever it looks like.
+class OptionButtonInterface : public PressableInterface
+{
+public:
+    explicit OptionButtonInterface(OptionButton *button) : PressableInterface(button, QAccessible::RadioButton) { }
+
+    static QAccessibleInterface *make(QObject *object)
+    {
+        return new OptionButtonInterface(static_cast<OptionButton *>(object));
+    }
+
+    OptionButton *button() const { return static_cast<OptionButton *>(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+protected:
+    QString caption() const override { return button()->text(); }
+    void press() override { button()->click(); }
+};
+
+} // namespace
+
+OptionButton::OptionButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+{
+    registerAccessibleInterface(staticMetaObject, OptionButtonInterface::make);
+    setCheckable(true);
+    setAutoDefault(false);
+}
+
+void OptionButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (isChecked()) {
+        const QColor face = pressedFace(option.palette);
+        option.palette.setColor(QPalette::Button, face);
+        option.palette.setColor(QPalette::ButtonText, readableOn(face));
+    }
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+} // namespace widgets
