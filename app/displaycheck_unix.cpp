@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,19 +11,54 @@ namespace startup {
 
 namespace {
 
-void reportNoSession(const char *why)
+void report(const QString &text)
 {
-    std::fprintf(stderr,
-                 "qel-predictions: no graphical session found (%s).\n"
-                 "Start it from a desktop session.\n",
-                 why);
+    std::fputs(("qel-predictions: " + text).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// Qt found no plugin for any platform it was asked for (-platform or QT_QPA_PLATFORM): that is the
+// user's to correct, with the names Qt has to offer. A plugin that was found but could not reach
+// its display means no session instead.
+bool reportUnknownPlatform(const QString &verdict)
+{
+    if (verdict.contains(QLatin1String("Could not load the Qt platform plugin")))
+        return false;
+    static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\n]*?)\\.?\n"));
+    QStringList names;
+    for (QRegularExpressionMatchIterator it = notFound.globalMatch(verdict); it.hasNext();)
+        names << it.next().captured(1);
+    if (names.isEmpty())
+        return false;
+    const QString quoted = names.join(QStringLiteral("», «"));
+    QString text = names.size() == 1
+        ? QCoreApplication::translate("startup", "платформа Qt «%1» не найдена.\n").arg(quoted)
+        : QCoreApplication::translate("startup", "платформы Qt «%1» не найдены.\n").arg(quoted);
+    const QRegularExpressionMatch offered = available.match(verdict);
+    if (offered.hasMatch())
+        text += QCoreApplication::translate("startup", "Доступные платформы: %1.\n").arg(offered.captured(1));
+    report(text);
+    return true;
+}
+
+void reportNoSession()
+{
+    const bool named = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QString why = named
+        ? QCoreApplication::translate("startup", "дисплей из DISPLAY или WAYLAND_DISPLAY не отвечает")
+        : QCoreApplication::translate("startup", "не заданы ни DISPLAY, ни WAYLAND_DISPLAY");
+    report(QCoreApplication::translate("startup",
+                                       "не найден графический сеанс (%1).\n"
+                                       "Запустите программу из сеанса рабочего стола.\n")
+               .arg(why));
 }
 
 QtMessageHandler qtMessageHandler = nullptr;
 bool watching = false;
 
-// What the platform plugins say while Qt looks for a display: noise when none answers, worth
-// passing on when one does.
+// What is said while Qt looks for a display, mostly by the platform plugins: noise when none
+// answers, worth passing on when one does.
 struct HeldMessage
 {
     QtMsgType type;
@@ -44,15 +80,18 @@ void passOnHeldMessages()
 void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty()) {
-        const bool named = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        reportNoSession(named ? "the display named by DISPLAY or WAYLAND_DISPLAY does not answer"
-                              : "neither DISPLAY nor WAYLAND_DISPLAY is set");
+        QString verdict;
+        for (const HeldMessage &held : std::as_const(heldMessages))
+            verdict += held.text + QLatin1Char('\n');
+        if (!reportUnknownPlatform(verdict + message + QLatin1Char('\n')))
+            reportNoSession();
         // Qt is half set up: leave without running its clean-up.
         std::_Exit(1);
     }
-    if (QGuiApplication::platformName().isEmpty() && context.category
-        && qstrncmp(context.category, "qt.qpa.", 7) == 0) {
-        heldMessages.append({type, context.category, message});
+    // The plugins' own words come under Qt's categories and the default one alike ("Failed to create
+    // wl_display"): all of it waits for the verdict.
+    if (QGuiApplication::platformName().isEmpty()) {
+        heldMessages.append({type, context.category ? QByteArray(context.category) : QByteArray("default"), message});
         return;
     }
     qtMessageHandler(type, context, message);

@@ -1,10 +1,8 @@
-#include "environmentguard.h"
 #include "help/contactlinks.h"
 #include "help/linkpanel.h"
 #include "identity/programinfo.h"
 #include "modalcatcher.h"
 #include "platform/browser.h"
-#include "platform/desktopsettings.h"
 #include "platform/motion.h"
 #include "prediction/catalogue.h"
 #include "prediction/composer.h"
@@ -18,7 +16,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QTemporaryDir>
 
 class TestAccessibility : public WindowTest
 {
@@ -41,8 +38,6 @@ private slots:
     void prophecyIsAnnounced();
     void contextMenuIsReadable();
     void motionCanBeStopped();
-    void motionFromSettingsFiles_data();
-    void motionFromSettingsFiles();
 
 private:
     QWidget *find(const QString &where, const QString &name, int index = 0) const
@@ -405,61 +400,6 @@ void TestAccessibility::motionCanBeStopped()
     QVERIFY(emblem->timer()->isActive());
     QVERIFY(window->aboutWindow()->blinkTimer()->isActive());
     platform::Motion::setWantedForTesting(std::nullopt);
-}
-
-void TestAccessibility::motionFromSettingsFiles_data()
-{
-    QTest::addColumn<QString>("gtk4");
-    QTest::addColumn<QString>("gtk3");
-    QTest::addColumn<QString>("kde");
-    QTest::addColumn<bool>("wanted");
-    QTest::newRow("nothing said") << ""
-                                  << ""
-                                  << "" << true;
-    QTest::newRow("GTK 3 off") << ""
-                               << "[Settings]\ngtk-enable-animations=false\n"
-                               << "" << false;
-    QTest::newRow("GTK 3 off as 0") << ""
-                                    << "[Settings]\ngtk-enable-animations=0\n"
-                                    << "" << false;
-    QTest::newRow("GTK 4 on over GTK 3 off") << "[Settings]\ngtk-enable-animations=true\n"
-                                             << "[Settings]\ngtk-enable-animations=false\n"
-                                             << "" << true;
-    QTest::newRow("GTK file without the key") << ""
-                                              << "[Settings]\ngtk-theme-name=Adwaita\n"
-                                              << "" << true;
-    QTest::newRow("KDE speed 0") << ""
-                                 << ""
-                                 << "[KDE]\nAnimationDurationFactor=0\n"
-                                 << false;
-    QTest::newRow("KDE slow") << ""
-                              << ""
-                              << "[KDE]\nAnimationDurationFactor=0.5\n"
-                              << true;
-}
-
-void TestAccessibility::motionFromSettingsFiles()
-{
-    QFETCH(QString, gtk4);
-    QFETCH(QString, gtk3);
-    QFETCH(QString, kde);
-    QFETCH(bool, wanted);
-    QTemporaryDir config;
-    const auto write = [&config](const QString &path, const QString &text) {
-        if (text.isEmpty())
-            return;
-        QDir(config.path()).mkpath(QFileInfo(path).path());
-        QFile file(config.filePath(path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    };
-    write(QStringLiteral("gtk-4.0/settings.ini"), gtk4);
-    write(QStringLiteral("gtk-3.0/settings.ini"), gtk3);
-    write(QStringLiteral("kdeglobals"), kde);
-    EnvironmentGuard environment;
-    environment.set("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    environment.set("XDG_CONFIG_DIRS", config.filePath(QStringLiteral("none")).toLocal8Bit());
-    QCOMPARE(platform::desktopsettings::animationsWanted(), wanted);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -21,10 +21,12 @@ private slots:
 
     void noDisplayEndsWithAMessage_data();
     void noDisplayEndsWithAMessage();
+    void unknownPlatformIsNamed_data();
+    void unknownPlatformIsNamed();
     void chosenPlatformStillStarts();
 
 private:
-    void start(QProcess &program, const Variables &variables) const;
+    void start(QProcess &program, const Variables &variables, const QStringList &arguments = {}) const;
 
     QTemporaryDir scratch;
     QString freeDisplay;
@@ -50,7 +52,7 @@ void TestStartup::initTestCase()
     ::close(fd);
 }
 
-void TestStartup::start(QProcess &program, const Variables &variables) const
+void TestStartup::start(QProcess &program, const Variables &variables, const QStringList &arguments) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
@@ -59,7 +61,7 @@ void TestStartup::start(QProcess &program, const Variables &variables) const
     for (auto it = variables.begin(); it != variables.end(); ++it)
         env.insert(it.key(), it.value());
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QEL_PROGRAM), {});
+    program.start(QStringLiteral(QEL_PROGRAM), arguments);
 }
 
 void TestStartup::noDisplayEndsWithAMessage_data()
@@ -90,10 +92,46 @@ void TestStartup::noDisplayEndsWithAMessage()
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(errors));
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY2(errors.contains("qel-predictions: no graphical session found (")
-                 && errors.endsWith(").\nStart it from a desktop session.\n"),
+    // In Russian, as everything else the program says; nothing of Qt's plugin noise.
+    QVERIFY2(errors.startsWith(QStringLiteral("qel-predictions: не найден графический сеанс ("))
+                 && errors.endsWith(QStringLiteral(").\nЗапустите программу из сеанса рабочего стола.\n"))
+                 && errors.count(QLatin1Char('\n')) == 2,
              qPrintable(errors));
     QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+// A platform no plugin provides is named, with those Qt offers, as Qt itself would; it is not
+// mistaken for a missing session.
+void TestStartup::unknownPlatformIsNamed_data()
+{
+    QTest::addColumn<Variables>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+
+    const QString one = QStringLiteral("платформа Qt «nosuchplatform» не найдена");
+    QTest::newRow("-platform") << Variables {} << QStringList {"-platform", "nosuchplatform"} << one;
+    QTest::newRow("-platform on a display")
+        << Variables {{"DISPLAY", freeDisplay}} << QStringList {"-platform", "nosuchplatform"} << one;
+    QTest::newRow("QT_QPA_PLATFORM") << Variables {{"QT_QPA_PLATFORM", "nosuchplatform"}} << QStringList {} << one;
+    QTest::newRow("two unknown") << Variables {} << QStringList {"-platform", "nosuch;nonesuch"}
+                                 << "платформы Qt «nosuch», «nonesuch» не найдены";
+}
+
+void TestStartup::unknownPlatformIsNamed()
+{
+    QFETCH(Variables, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QProcess program;
+    start(program, variables, arguments);
+    QVERIFY(program.waitForFinished(30000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    QCOMPARE(program.exitCode(), 1);
+    const QRegularExpression expected(
+        QStringLiteral("^qel-predictions: %1\\.\nДоступные платформы: [^\n]*\\boffscreen\\b[^\n]*\\.\n$")
+            .arg(QRegularExpression::escape(named)));
+    QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
 }
 
 void TestStartup::chosenPlatformStillStarts()
