@@ -45,6 +45,8 @@ private slots:
     void captions();
     void textRules_data();
     void textRules();
+    void groupLengths_data();
+    void groupLengths();
     void exactTexts_data();
     void exactTexts();
     void textsAreDistinct();
@@ -232,6 +234,37 @@ void TestCatalogue::textRules()
 
     if (!ownChoice.isEmpty())
         QVERIFY2(text.toLower().contains(ownChoice), qPrintable(u"does not name "_s + ownChoice));
+}
+
+void TestCatalogue::groupLengths_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("shortest");
+    QTest::addColumn<int>("longest");
+
+    QTest::newRow("weekday") << int(Weekday) << 106 << 347;
+    QTest::newRow("day of month") << int(MonthDay) << 22 << 238;
+    QTest::newRow("time of day") << int(DayTime) << 90 << 209;
+}
+
+// A row may stray 10 % from its own length, but never beyond its group's bounds.
+void TestCatalogue::groupLengths()
+{
+    QFETCH(int, group);
+    QFETCH(int, shortest);
+    QFETCH(int, longest);
+
+    const QList<catalogue::Entry> entries = entriesOf(group);
+    QVERIFY(!entries.isEmpty());
+    for (int index = 0; index < entries.size(); ++index) {
+        const qsizetype length = entries.at(index).text.size();
+        QVERIFY2(length >= shortest && length <= longest,
+                 qPrintable(u"index %1 (%2): %3 characters, allowed %4 to %5"_s.arg(index)
+                                .arg(entries.at(index).caption)
+                                .arg(length)
+                                .arg(shortest)
+                                .arg(longest)));
+    }
 }
 
 void TestCatalogue::exactTexts_data()

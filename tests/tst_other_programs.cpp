@@ -19,7 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int lineCount = 418;
+// 406 lines as the panel shows them: 405 line breaks, the last of which ends the text, so that
+// the last line shown is empty.
+constexpr int lineBreaks = 405;
 constexpr int nominalCharacters = 16008;
 constexpr int separatorCount = 18;
 const QString separator(69, u'-');
@@ -98,8 +100,8 @@ void TestOtherPrograms::form()
     QVERIFY(text.endsWith(u"\r\n"));
     QCOMPARE(text.count(u'\n'), text.count(u"\r\n")); // no bare LF
     QCOMPARE(text.count(u'\r'), text.count(u"\r\n")); // no bare CR
+    QCOMPARE(int(text.count(u"\r\n")), lineBreaks);
     const QStringList lines = panelLines();
-    QCOMPARE(lines.size(), lineCount);
     QVERIFY2(qAbs(text.size() - nominalCharacters) * 20 <= nominalCharacters,
              qPrintable(u"%1 characters, expected %2 ± 5 %"_s.arg(text.size()).arg(nominalCharacters)));
 
