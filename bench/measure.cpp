@@ -1,8 +1,9 @@
-// Measures the program against the bare window from outside, on a private Xvfb: start to the first
-// frame the X server sees painted (the DAMAGE extension), CPU and peak memory up to then (wait4), and
-// the CPU a stretch of animation costs (the threads' scheduler time), program and bare alternating.
-// "emblem": the main window alone, its emblem changing every 250 ms. "About open": after a click on
-// Help, the emblem and the About window's blink every 200 ms; the bare window's counterpart is a
+// Measures the program against two floors from outside, on a private Xvfb: a window of the main
+// window's kinds of widget in plain Qt ("same kinds") and a bare window of loose buttons. Start to the
+// first frame the X server sees painted (the DAMAGE extension), CPU and peak memory up to then
+// (wait4), and the CPU a stretch of animation costs (the threads' scheduler time), the three taking
+// turns. "emblem": the main window alone, its emblem changing every 250 ms. "About open": after a
+// click on Help, the emblem and the About window's blink every 200 ms; the floors' counterpart is a
 // second window of the same size with one label recoloured as often.
 
 #include <algorithm>
@@ -198,7 +199,7 @@ private:
 struct Program
 {
     std::string path;
-    bool about; // the bare window opens its second window itself; the program needs a click on Help
+    bool about; // the floors open their second window themselves; the program needs a click on Help
 };
 
 // A desktop session's runtime folder, with no session bus in it: without the folder Qt makes one in
@@ -300,7 +301,8 @@ double median(std::vector<double> values)
 
 void usage()
 {
-    std::puts("usage: qel-bench [--seconds N] [--rounds N] [--start-rounds N] [--program PATH] [--bare PATH]\n"
+    std::puts("usage: qel-bench [--seconds N] [--rounds N] [--start-rounds N] [--program PATH] [--kinds PATH]\n"
+              "                 [--bare PATH]\n"
               "  --seconds N       length of each animation measurement (default 60)\n"
               "  --rounds N        animation rounds per program (default 3)\n"
               "  --start-rounds N  start-up rounds per program (default 10)");
@@ -314,6 +316,7 @@ int main(int argc, char *argv[])
     int rounds = 3;
     int startRounds = 10;
     Program program {QEL_PROGRAM, false};
+    Program kinds {QEL_KINDS, true};
     Program bare {QEL_BARE, true};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -334,6 +337,8 @@ int main(int argc, char *argv[])
             startRounds = std::atoi(value);
         else if (option == "--program")
             program.path = value;
+        else if (option == "--kinds")
+            kinds.path = value;
         else if (option == "--bare")
             bare.path = value;
         else {
@@ -352,36 +357,40 @@ int main(int argc, char *argv[])
         fail("cannot make a runtime folder");
     runtimeFolder = folder;
     Display display;
-    std::printf("Xvfb %s; %d start-up rounds, %d animation rounds of %d s, program and bare alternating\n",
+    std::printf("Xvfb %s; %d start-up rounds, %d animation rounds of %d s, program, same kinds and bare by turns\n",
                 display.name.c_str(), startRounds, rounds, seconds);
     std::fflush(stdout);
-    Samples samples[2]; // program, bare
-    const Program *programs[2] = {&program, &bare};
-    // One start of each before counting: the first start of all warms the disk cache for both.
+    constexpr int count = 3;
+    Samples samples[count];
+    const Program *programs[count] = {&program, &kinds, &bare};
+    // One start of each before counting: the first start of all warms the disk cache for all.
     for (const Program *p : programs) {
         Samples ignored;
         startUp(display, *p, ignored);
     }
     for (int round = 0; round < startRounds; ++round) {
-        for (int k = 0; k < 2; ++k) {
-            const int which = (round + k) % 2; // who goes first alternates
+        for (int k = 0; k < count; ++k) {
+            const int which = (round + k) % count; // who goes first rotates
             startUp(display, *programs[which], samples[which]);
         }
     }
     for (bool secondWindow : {false, true}) {
         for (int round = 0; round < rounds; ++round) {
-            for (int k = 0; k < 2; ++k) {
-                const int which = (round + k) % 2;
+            for (int k = 0; k < count; ++k) {
+                const int which = (round + k) % count;
                 animation(display, *programs[which], secondWindow, seconds, samples[which]);
             }
         }
     }
 
-    std::printf("\n%-46s %10s %10s %7s\n", "median", "program", "bare", "ratio");
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("\n%-40s %8s %8s %8s %16s %13s\n", "median", "program", "kinds", "bare", "program/kinds", "kinds/bare");
     for (const std::string &figure : samples[0].order) {
         const double mine = median(samples[0].values[figure]);
-        const double floor = median(samples[1].values[figure]);
-        std::printf("%-46s %10.1f %10.1f %6.2fx\n", figure.c_str(), mine, floor, floor > 0 ? mine / floor : 0.0);
+        const double same = median(samples[1].values[figure]);
+        const double floor = median(samples[2].values[figure]);
+        std::printf("%-40s %8.1f %8.1f %8.1f %15.2fx %12.2fx\n", figure.c_str(), mine, same, floor, ratio(mine, same),
+                    ratio(same, floor));
     }
     rmdir(folder);
     return 0;

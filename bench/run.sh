@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds the program and the benchmark in Release and runs it:
-#   bench/run.sh                  one-minute animation rounds (about 15 minutes in all)
+#   bench/run.sh                  one-minute animation rounds (about 20 minutes in all)
 #   bench/run.sh --seconds 10     a quick look
 # Arguments go to qel-bench (--seconds, --rounds, --start-rounds).
 set -eu
