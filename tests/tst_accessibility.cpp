@@ -7,6 +7,7 @@
 #include "prediction/catalogue.h"
 #include "prediction/composer.h"
 #include "prediction/emblem.h"
+#include "widgets/announcer.h"
 #include "widgets/contrast.h"
 #include "windowtest.h"
 
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStyle>
 
 class TestAccessibility : public WindowTest
@@ -313,11 +315,12 @@ void TestAccessibility::pressedStandsOut()
 
 void TestAccessibility::prophecyIsAnnounced()
 {
-    // Qt tells assistive technology each time the notification shows itself; count the showings.
-    QWidget *announcer = window->findChild<QWidget *>(QStringLiteral("announcer"));
+    auto *announcer = window->findChild<widgets::Announcer *>(QStringLiteral("announcer"));
     QVERIFY(announcer);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(announcer);
     QCOMPARE(iface->role(), QAccessible::Notification);
+    QSignalSpy announced(announcer, &widgets::Announcer::announced);
+    // Before Qt 6.8 Qt tells assistive technology each time the notification shows itself.
     struct ShowCounter : QObject
     {
         int shown = 0;
@@ -328,9 +331,11 @@ void TestAccessibility::prophecyIsAnnounced()
         }
     } counter;
     announcer->installEventFilter(&counter);
+    const int showingsPerMessage = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? 0 : 1;
 
     ModalCatcher catcher;
     QTest::mouseClick(predictButton(), Qt::LeftButton); // nothing chosen: the error box speaks instead
+    QCOMPARE(announced.size(), 0);
     QCOMPARE(counter.shown, 0);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -338,13 +343,15 @@ void TestAccessibility::prophecyIsAnnounced()
     QTest::mouseClick(choices(DayTime)[1], Qt::LeftButton);
     QTest::mouseClick(predictButton(), Qt::LeftButton);
     QTest::mouseClick(predictButton(), Qt::LeftButton); // the same prophecy again is announced again
-    QCOMPARE(counter.shown, 2);
-    QVERIFY(announcer->isVisible());
+    const QString prophecy = catalogue::dayTimes()[1].text + QLatin1Char('\n') + catalogue::weekdays()[4].text;
+    QCOMPARE(announced.size(), 2);
+    QCOMPARE(announced.at(1).at(0).toString(), prophecy);
+    QCOMPARE(counter.shown, 2 * showingsPerMessage);
+    QCOMPARE(announcer->isVisible(), showingsPerMessage > 0);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Предсказание"));
     // The message is a label inside it, where braille displays and notification histories read it.
     QCOMPARE(iface->childCount(), 1);
-    QCOMPARE(iface->child(0)->text(QAccessible::Name),
-             catalogue::dayTimes()[1].text + QLatin1Char('\n') + catalogue::weekdays()[4].text);
+    QCOMPARE(iface->child(0)->text(QAccessible::Name), prophecy);
     // The focus stays where it was, and nothing of it shows on screen.
     QTRY_COMPARE(QApplication::focusWidget(), predictButton());
     QVERIFY(announcer->size().width() <= 1 && !announcer->autoFillBackground());

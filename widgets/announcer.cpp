@@ -33,8 +33,16 @@ Announcer::Announcer(const QString &name, QWidget *parent) : QWidget(parent), m_
 void Announcer::announce(const QString &message)
 {
     m_label->setText(message);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Newer screen readers speak announcements, and no longer a notification that shows itself.
+    QAccessibleAnnouncementEvent event(this, message);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+#else
     hide();
     show();
+#endif
+    emit announced(message);
 }
 
 QString Announcer::message() const

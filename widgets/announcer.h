@@ -6,9 +6,10 @@ class QLabel;
 
 namespace widgets {
 
-// Hands a message to the screen reader without moving the focus: an invisible notification that
-// shows itself anew for every message, which screen readers speak. The message is the text of a
-// label inside it, where braille displays and notification histories look for it.
+// Hands a message to the screen reader without moving the focus. Where Qt has announcements (6.8
+// and later), it sends one, politely; before that, an invisible notification shows itself anew for
+// every message, which screen readers speak. The message is also the text of a label inside it,
+// where braille displays and notification histories look for it.
 class Announcer : public QWidget
 {
     Q_OBJECT
@@ -18,6 +19,10 @@ public:
 
     void announce(const QString &message);
     QString message() const;
+
+signals:
+    // Each message, as it is handed over.
+    void announced(const QString &message);
 
 private:
     QLabel *m_label;
