@@ -84,6 +84,28 @@ endif()
 if(NOT metainfo_text MATCHES "<release version=\"${VERSION}\" date=\"[0-9]+-[0-9]+-[0-9]+\"")
     fail("${metainfo}: no dated release ${VERSION}, the project's version")
 endif()
+# A search in a software centre and one in the desktop's menu find the program by the same words.
+foreach(lang en ru)
+    if(lang STREQUAL en)
+        file(STRINGS ${desktop} keywords_line ENCODING UTF-8 REGEX "^Keywords\\[en\\]=")
+        string(REGEX MATCHALL "<keyword>[^<]*</keyword>" tags "${metainfo_text}")
+    else()
+        file(STRINGS ${desktop} keywords_line ENCODING UTF-8 REGEX "^Keywords=")
+        string(REGEX MATCHALL "<keyword xml:lang=\"ru\">[^<]*</keyword>" tags "${metainfo_text}")
+    endif()
+    # file(STRINGS) escapes the entry's semicolons; unescaped, they make the line a CMake list.
+    string(REPLACE "\\;" ";" desktop_words "${keywords_line}")
+    string(REGEX REPLACE "^Keywords[^=]*=" "" desktop_words "${desktop_words}")
+    string(REGEX REPLACE ";$" "" desktop_words "${desktop_words}")
+    set(metainfo_words "")
+    foreach(tag IN LISTS tags)
+        string(REGEX REPLACE "<[^>]*>" "" word "${tag}")
+        list(APPEND metainfo_words "${word}")
+    endforeach()
+    if(NOT desktop_words STREQUAL metainfo_words OR desktop_words STREQUAL "")
+        fail("keywords (${lang}) differ: desktop entry \"${desktop_words}\", metainfo \"${metainfo_words}\"")
+    endif()
+endforeach()
 
 # --- validators ---------------------------------------------------------------------------------------
 
