@@ -42,10 +42,12 @@ protected:
             m_handle = m_window->windowHandle();
             connect(m_handle, &QWindow::windowStateChanged, this, &Unmaximizer::stateChanged);
         } else if (event->type() == QEvent::Resize && m_fixed.isValid()) {
-            if (m_window->size() != m_fixed)
-                QMetaObject::invokeMethod(this, &Unmaximizer::backToNormal, Qt::QueuedConnection);
-            else if (!(m_handle->windowStates() & bigStates))
+            if (m_handle->windowStates() & bigStates) {
+                if (m_window->size() != m_fixed)
+                    QMetaObject::invokeMethod(this, &Unmaximizer::backToNormal, Qt::QueuedConnection);
+            } else {
                 refix();
+            }
         }
         return false;
     }
@@ -73,7 +75,10 @@ private:
 
     void refix()
     {
+        // Back in the normal state the window may come with any size: Qt 6.11 restores the frame,
+        // not the client area, to the size the window had before.
         m_window->setMaximumSize(m_fixed);
+        m_window->resize(m_fixed);
         m_fixed = QSize();
     }
 

@@ -12,6 +12,7 @@
 #include "widgets/optionbutton.h"
 #include "widgets/readonlybox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -114,6 +115,13 @@ PredictionWindow::PredictionWindow(QWidget *parent)
     setTabOrder(previous, m_helpButton);
     setTabOrder(m_helpButton, m_resultBox);
     m_predictButton->setFocus();
+    // The focus ring shows from the start, not only after the first key press. Qt 6.11 hides it
+    // again whenever the focus moves other than by a key: the window's activation, the return to
+    // Predict after a choice.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this)
+            setAttribute(Qt::WA_KeyboardFocusChange);
+    });
     centerOnScreen();
 }
 
@@ -160,13 +168,6 @@ void PredictionWindow::showAbout()
     if (!m_aboutWindow)
         m_aboutWindow = new AboutWindow;
     platform::bringBack(m_aboutWindow);
-}
-
-void PredictionWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Shows the focus ring on Predict from the start, not only after the first key press.
-    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void PredictionWindow::keyPressEvent(QKeyEvent *event)

@@ -190,7 +190,8 @@ void ChildChecks::wideningStaysOnScreen()
         topLeft.setY(area.bottom() + 1 - frame.height() + 20);
     about->move(topLeft);
     QTRY_COMPARE(about->frameGeometry().topLeft(), topLeft);
-    QCOMPARE(about->screen(), screens[screen]);
+    // Qt 6.11's offscreen platform tells the window of its new screen a moment later.
+    QTRY_COMPARE(about->screen(), screens[screen]);
 
     about->widen();
     const QRect widened = about->frameGeometry();
@@ -204,7 +205,8 @@ void ChildChecks::wideningStaysOnScreen()
                             .arg(area.height())
                             .arg(area.x())
                             .arg(area.y())));
-    QCOMPARE(about->screen(), screens[screen]);
+    // Qt 6.11's offscreen platform tells the window of its new screen a moment later.
+    QTRY_COMPARE(about->screen(), screens[screen]);
     QCOMPARE(about->width(), 597);
     // It moves only as far as it must: where there was room, the left edge stays.
     const bool room = topLeft.x() + widened.width() - 1 <= area.right();
@@ -281,6 +283,12 @@ void TestDesktops::bundledFaceWithOnlyDejaVu()
 
 void TestDesktops::looksAsWithLiberationInstalled_data()
 {
+    // The rows first: a failed child below must fail the test, not leave it without data.
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("main window") << "main.png";
+    QTest::newRow("About window") << "about.png";
+    QTest::newRow("widened About window") << "about-widened.png";
+
     // Both windows drawn twice, each time in a child: with only Liberation Sans and with only DejaVu.
     for (int i = 0; i < 2; ++i) {
         QDir(m_scratch).mkpath(QStringLiteral("looks%1/fonts").arg(i));
@@ -296,11 +304,6 @@ void TestDesktops::looksAsWithLiberationInstalled_data()
                           {QStringLiteral("QEL_LOOKS"), m_looks[i]}});
         QVERIFY2(result.exitCode == 0, qPrintable(result.log));
     }
-
-    QTest::addColumn<QString>("picture");
-    QTest::newRow("main window") << "main.png";
-    QTest::newRow("About window") << "about.png";
-    QTest::newRow("widened About window") << "about-widened.png";
 }
 
 void TestDesktops::looksAsWithLiberationInstalled()

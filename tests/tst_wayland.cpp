@@ -181,20 +181,12 @@ void TestWayland::windowsSurviveWhatTheCompositorOffers_data()
 void TestWayland::windowsSurviveWhatTheCompositorOffers()
 {
     QFETCH(QString, row);
-    // Qt's Wayland platform leaves some of libwayland's proxies to the end of the process, which the
-    // leak checker of a sanitizer build reports; they are none of the program's.
-    const QString suppressions = m_runtime.path() + QStringLiteral("/lsan.supp");
-    QFile file(suppressions);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("leak:libwayland-client.so\n");
-    file.close();
     const child::Result result
         = child::run({QStringLiteral("request:") + row},
                      {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
                       {QStringLiteral("WAYLAND_DISPLAY"), socketName},
                       {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
-                      {QStringLiteral("DISPLAY"), QString()},
-                      {QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions}});
+                      {QStringLiteral("DISPLAY"), QString()}});
     QVERIFY2(result.exitCode == 0, qPrintable(result.log));
 }
 
