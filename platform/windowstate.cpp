@@ -57,13 +57,20 @@ private:
     {
         if (state == Qt::WindowMinimized)
             m_window->setProperty(minimizedProperty, true);
-        if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
+        if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) {
+            // The normal size may have come before the normal state; then no resize follows it.
+            if (m_fixed.isValid() && m_window->size() == m_fixed)
+                refix();
             return;
+        }
         if (!m_wayland) {
             QMetaObject::invokeMethod(this, &Unmaximizer::backToNormal, Qt::QueuedConnection);
         } else if (!m_fixed.isValid()) {
             m_fixed = m_window->minimumSize();
             m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            // The compositor's size may have come before its state; then no resize follows it.
+            if (m_window->size() != m_fixed)
+                QMetaObject::invokeMethod(this, &Unmaximizer::backToNormal, Qt::QueuedConnection);
         }
     }
 

@@ -181,12 +181,11 @@ void TestWayland::windowsSurviveWhatTheCompositorOffers_data()
 void TestWayland::windowsSurviveWhatTheCompositorOffers()
 {
     QFETCH(QString, row);
-    const child::Result result
-        = child::run({QStringLiteral("request:") + row},
-                     {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
-                      {QStringLiteral("WAYLAND_DISPLAY"), socketName},
-                      {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
-                      {QStringLiteral("DISPLAY"), QString()}});
+    const child::Result result = child::run({QStringLiteral("request:") + row},
+                                            {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
+                                             {QStringLiteral("WAYLAND_DISPLAY"), socketName},
+                                             {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                                             {QStringLiteral("DISPLAY"), QString()}});
     QVERIFY2(result.exitCode == 0, qPrintable(result.log));
 }
 
