@@ -38,7 +38,8 @@ mark=$(wc -l <"$log")
 xdotool key Return
 sleep 5
 kill $app $orca 2>/dev/null
-wait $app 2>/dev/null
+# Orca writes the rest of its log as it ends.
+wait $app $orca 2>/dev/null || true
 # Each utterance, continuation lines included, up to Orca's own farewell.
 tail -n +"$mark" "$log" | awk '/SPEECH OUTPUT/ { speaking = 1; print; next } /^[0-9]/ { speaking = 0 } speaking' \
     | grep -v "Screen reader off"
