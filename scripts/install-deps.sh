@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what building (and, with --test, testing; with --package, making the .deb) needs on
-# Debian 12 or a close relative.
+# Debian 12 or a close relative; --bench and --screenshot add what bench/run.sh and
+# tools/make_screenshot.sh need.
 set -eu
 # libxcb1-dev: the About window's task-bar hint on X11. qt6-translations-l10n: Qt's own texts in Russian.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-translations-l10n"
@@ -10,9 +11,13 @@ if [ "${1:-}" = "--test" ]; then
     # fonts-dejavu-core, the stand-in system font that the bundled face must win against.
     packages="$packages desktop-file-utils appstream strace xvfb binutils weston qt6-wayland fonts-dejavu-core"
 fi
-if [ "${1:-}" = "--package" ]; then
-    packages="$packages dpkg-dev"
-fi
+case "${1:-}" in
+--package) packages="$packages dpkg-dev" ;;
+# The benchmark's X server and the XCB extensions it measures with.
+--bench) packages="$packages xvfb libxcb-damage0-dev libxcb-xtest0-dev" ;;
+# The store screenshot's X server, window manager, clicks and picture tools.
+--screenshot) packages="$packages xvfb openbox xdotool imagemagick x11-utils" ;;
+esac
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

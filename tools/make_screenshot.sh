@@ -18,23 +18,11 @@ set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=${2:-$repo/docs/screenshot.png}
 
-missing=""
-for p in xvfb openbox xdotool imagemagick x11-utils; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing:$missing"
-    $sudo apt-get update -qq
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
-fi
+"$repo/scripts/install-deps.sh" --screenshot
 
 if [ $# -ge 1 ]; then
     program=$1
 else
-    "$repo/scripts/install-deps.sh"
     [ -f "$repo/build/release/CMakeCache.txt" ] \
         || cmake -S "$repo" -B "$repo/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
     cmake --build "$repo/build/release" -j "${JOBS:-2}" --target qel-predictions
