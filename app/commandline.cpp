@@ -1,13 +1,12 @@
 #include "app/commandline.h"
 
 #include "app/application.h"
+#include "app/console.h"
 #include "identity/programinfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
-
-#include <cstdio>
 
 namespace startup {
 
@@ -66,12 +65,6 @@ QStringList arguments(int argc, char *argv[])
     return list;
 }
 
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
 } // namespace
 
 std::optional<int> handleCommandLine(int argc, char *argv[])
@@ -91,11 +84,11 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     installRussianTranslations();
     Parser cli;
     if (!cli.parser.parse(args)) {
-        print(stderr, QStringLiteral("qel-predictions: %1\n").arg(cli.parser.errorText()));
+        writeToConsole(stderr, QStringLiteral("qel-predictions: %1\n").arg(cli.parser.errorText()));
         return usageError;
     }
     if (!cli.parser.positionalArguments().isEmpty()) {
-        print(
+        writeToConsole(
             stderr,
             QStringLiteral("qel-predictions: %1\n")
                 .arg(QCoreApplication::translate("commandline", "лишний аргумент «%1»; программа не открывает файлов.")
@@ -103,10 +96,10 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         return usageError;
     }
     if (cli.parser.isSet(cli.help)) {
-        print(stdout, cli.parser.helpText());
+        writeToConsole(stdout, cli.parser.helpText());
         return 0;
     }
-    print(stdout, QStringLiteral("qel-predictions %1\n").arg(program::version));
+    writeToConsole(stdout, QStringLiteral("qel-predictions %1\n").arg(program::version));
     return 0;
 }
 

@@ -4,19 +4,6 @@
 
 namespace startup {
 
-QByteArray preferredPlatform(const QStringList &arguments)
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return {};
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform"))
-            return {};
-    }
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return {};
-    return QByteArrayLiteral("xcb;wayland");
-}
-
 void applyPreferredPlatform(int &argc, char **&argv)
 {
     QStringList arguments;

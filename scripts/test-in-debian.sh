@@ -24,7 +24,8 @@ runs scripts/test.sh there as root with a clean environment.
 
 Roots live under build/debian-roots/SUITE (or $QEL_DEBIAN_ROOTS/SUITE): base/ is debootstrap's
 output, root/ the copy the tests ran in, apt-archives/ the downloaded packages, logs/ one log a run.
-The mirror is http://deb.debian.org/debian unless $QEL_DEBIAN_MIRROR says otherwise.
+The archive and its security archive are those that this machine's apt sources name for its own
+release, unless $QEL_DEBIAN_MIRROR and $QEL_DEBIAN_SECURITY_MIRROR name others.
 EOF
 }
 
@@ -67,7 +68,16 @@ esac
 [ "$(id -u)" -eq 0 ] || die "needs root (debootstrap, mount, chroot)"
 
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
-mirror=${QEL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The archives this machine's apt sources use for its own release (apt-get update must have run).
+machine_archive() { # the suite's suffix: "" or "-security"
+    local release
+    release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
+        awk -v suite="$release$1" '$2 == suite { sub(/\/$/, "", $1); print $1; exit }'
+}
+mirror=${QEL_DEBIAN_MIRROR:-$(machine_archive "")}
+security_mirror=${QEL_DEBIAN_SECURITY_MIRROR:-$(machine_archive -security)}
+[ -n "$mirror" ] || die "no Debian archive in this machine's apt sources: set QEL_DEBIAN_MIRROR"
 roots=${QEL_DEBIAN_ROOTS:-$repo/build/debian-roots}
 mkdir -p "$roots"
 roots=$(cd "$roots" && pwd -P)
@@ -191,7 +201,7 @@ make_base() {
         echo "deb $mirror $suite main"
         if [ "$suite" != forky ]; then
             echo "deb $mirror $suite-updates main"
-            echo "deb ${mirror%/debian}/debian-security $suite-security main"
+            [ -z "$security_mirror" ] || echo "deb $security_mirror $suite-security main"
         fi
     } >"$base.new/etc/apt/sources.list"
     # A testing or snapshot Release file may be past its Valid-Until.

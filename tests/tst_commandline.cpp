@@ -2,8 +2,17 @@
 #include "environmentguard.h"
 #include "identity/programinfo.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
+
+// X11 and Wayland are choices on Linux and its kin only; Windows and macOS have one platform each,
+// whatever DISPLAY and WAYLAND_DISPLAY say.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+constexpr bool unixDesktop = false;
+#else
+constexpr bool unixDesktop = true;
+#endif
 
 // The program's command line, read before any window exists, and the platform it then asks Qt for.
 class TestCommandLine : public QObject
@@ -53,10 +62,10 @@ void TestCommandLine::answersWithoutADisplay()
         env.remove(QString::fromLatin1(name));
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QEL_PROGRAM), arguments);
+    program.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QEL_PROGRAM)), arguments);
     QVERIFY(program.waitForFinished(30000));
-    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    const QString err = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == exitCode, qPrintable(out + err));
     const auto matches = [](const QString &pattern, const QString &text) {
@@ -107,6 +116,8 @@ void TestCommandLine::preferredPlatform()
     environment.set("DISPLAY", display.toLocal8Bit());
     environment.set("WAYLAND_DISPLAY", waylandDisplay.toLocal8Bit());
     environment.set("QT_QPA_PLATFORM", qpaPlatform.toLocal8Bit());
+    if (!unixDesktop)
+        expected.clear();
     const QByteArray platform = startup::preferredPlatform(QStringList {"qel-predictions"} + arguments);
     QCOMPARE(QString::fromLatin1(platform), expected);
 }
@@ -128,7 +139,11 @@ void TestCommandLine::preferenceReachesQt()
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    QCOMPARE(arguments, (QStringList {"qel-predictions", "-style", "fusion", "-platform", "xcb;wayland"}));
+    QStringList expected {"qel-predictions", "-style", "fusion"};
+    if (unixDesktop)
+        expected << "-platform"
+                 << "xcb;wayland";
+    QCOMPARE(arguments, expected);
     QCOMPARE(argv[argc], nullptr);
 }
 
