@@ -16,7 +16,8 @@ failures=0
 checks=0
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# UTF-8 on the Unix side, so that what Wine prints (the registry's Cyrillic names) arrives whole.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 unset WINEPATH
 
 check() { # description, then the command that must succeed
@@ -24,9 +25,9 @@ check() { # description, then the command that must succeed
     shift
     checks=$((checks + 1))
     if "$@"; then
-        echo "ok   $what"
+        printf "ok   %s\n" "$what"
     else
-        echo "FAIL $what"
+        printf "FAIL %s\n" "$what"
         failures=$((failures + 1))
     fi
 }
@@ -61,15 +62,32 @@ shows_main_window() {
     return 1
 }
 
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.example.QelPredictions'
-registry() { wine reg query "$uninstall_key" /reg:64 2>/dev/null | tr -d '\r'; }
-has_value() { registry | grep -Eq "^ +$1 +REG_[A-Z_]+ +$2\$"; }
-no_entry() { ! wine reg query "$uninstall_key" /reg:64 >/dev/null 2>&1; }
-entries_named() {
-    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 2>/dev/null | tr -d '\r' |
-        grep -c "DisplayName .*QEL Предсказания" || true
+uninstalls='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+uninstall_key="$uninstalls\com.example.QelPredictions"
+# A registry key as regedit exports it (UTF-16 there), in UTF-8: "Name"="value" lines.
+registry() {
+    rm -f "$work/key.reg"
+    wine reg export "$1" 'C:\key.reg' /reg:64 >/dev/null 2>&1 || return 1
+    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/key.reg" | tr -d '\r'
+    rm -f "$WINEPREFIX/drive_c/key.reg"
 }
-same_files() { diff -r "$1" "$2" >"$work/diff.txt" 2>&1 || { cat "$work/diff.txt"; return 1; }; }
+has_value() { registry "$uninstall_key" | grep -Fqx "$1"; }
+no_entry() { ! wine reg query "$uninstall_key" /reg:64 >/dev/null 2>&1; }
+entries_named() { registry "$uninstalls" | grep -Fcx '"DisplayName"="QEL Предсказания"' || true; }
+estimated_size_fits() {
+    size=$(registry "$uninstall_key" | sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p')
+    [ -n "$size" ] || return 1
+    kib=$(du -sk --apparent-size "$programs" | cut -f1)
+    # NSIS rounds each file's size down to whole KiB.
+    [ $((0x$size)) -le "$kib" ] && [ $((0x$size)) -ge $((kib - 64)) ]
+}
+# The installed folder holds the zip's files, byte for byte, and the uninstaller.
+installed_as_shipped() {
+    rm -rf "$work/copy"
+    cp -r "$programs" "$work/copy"
+    rm "$work/copy/uninstall.exe" || return 1
+    diff -r "$shipped" "$work/copy"
+}
 
 echo "== the zip's folder: what it ships and what that imports"
 unzip -q "$zip" -d "$work/zip"
@@ -87,24 +105,23 @@ programs="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QEL Предсказания.lnk"
 wine "$setup" /S
 wineserver -w
-check "installed: the zip's files and the uninstaller, nothing more" \
-    sh -c "cp -r '$programs' '$work/installed' && rm '$work/installed/uninstall.exe' && diff -r '$shipped' '$work/installed' >/dev/null"
+check "installed: the zip's files and the uninstaller, nothing more" installed_as_shipped
 check "installed: Start-menu shortcut" test -f "$shortcut"
 check "the shortcut starts the program and carries its icon" \
     sh -c "strings -el '$shortcut' | grep -q 'QEL Predictions.qel-predictions\.exe'"
-for value in "DisplayName QEL Предсказания" "DisplayVersion $version" "Publisher Зорвиклин" \
-    'DisplayIcon C:\\Program Files\\QEL Predictions\\qel-predictions\.exe,0' \
-    'UninstallString "C:\\Program Files\\QEL Predictions\\uninstall\.exe"' \
-    'QuietUninstallString "C:\\Program Files\\QEL Predictions\\uninstall\.exe" /S' "EstimatedSize 0x[0-9a-f]+"; do
-    check "uninstall entry: ${value%% *}" has_value "${value%% *}" "${value#* }"
+for value in '"DisplayName"="QEL Предсказания"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Зорвиклин"' \
+    '"DisplayIcon"="C:\\Program Files\\QEL Predictions\\qel-predictions.exe,0"' \
+    '"UninstallString"="\"C:\\Program Files\\QEL Predictions\\uninstall.exe\""' \
+    '"QuietUninstallString"="\"C:\\Program Files\\QEL Predictions\\uninstall.exe\" /S"'; do
+    check "uninstall entry: $value" has_value "$value"
 done
+check "uninstall entry: EstimatedSize in KiB, as much as the folder holds" estimated_size_fits
 check "the installed program shows its main window titled \"$title\"" \
     shows_main_window 'C:\Program Files\QEL Predictions\qel-predictions.exe'
 wine "$setup" /S
 wineserver -w
 check "installed again: one entry" test "$(entries_named)" = 1
-check "installed again: the same files" \
-    sh -c "cp -r '$programs' '$work/again' && rm '$work/again/uninstall.exe' && diff -r '$shipped' '$work/again' >/dev/null"
+check "installed again: the same files" installed_as_shipped
 printf 'мои заметки\r\n' >"$programs/заметки.txt"
 wine "$programs/uninstall.exe" /S
 wineserver -w
