@@ -15,15 +15,11 @@ version=$(cat "$qt/qel-source-version")
 build="$root/build/windows/app"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Wine in a prefix of the build's own, quiet, without offering to install Mono or Gecko.
+. scripts/wine-session.sh
+# Wine in a prefix of the build's own; the tests find Qt's and the compiler's libraries on its path
+# (the shipped folder has them beside the program).
 export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine}"
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# The tests find Qt's and the compiler's libraries here (the shipped folder has them beside the program).
-compiler_dirs=$(x86_64-w64-mingw32-g++-posix -print-search-dirs | sed -n 's/^libraries: =//p')
-WINEPATH=$(printf '%s\n' "$qt/bin:$compiler_dirs" | tr ':' '\n' | while read -r dir; do
-    [ -d "$dir" ] && realpath "$dir"
-done | sort -u | while read -r dir; do winepath -w "$dir" </dev/null; done | paste -sd ";")
+WINEPATH=$(wine_library_path "$qt")
 export WINEPATH
 
 echo "== configure and build (Qt $version for Windows in $qt)"
@@ -37,13 +33,15 @@ cmake --build "$build" -j "$jobs"
 
 if [ "$test" = yes ]; then
     echo "== tests under Wine"
-    # The prefix made or brought up to date, and Wine's own processes gone again, so that the tests'
-    # Wine starts afresh on the X server below.
-    wineboot --init >/dev/null 2>&1
-    wineserver -w
-    # Wine needs an X server to make windows, offscreen or not: a private Xvfb.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    # Wine's own processes gone, so that the tests' Wine starts afresh on the X server below, which
+    # it needs to make windows, offscreen or not.
+    wine_prefix "$WINEPREFIX"
+    wine_start_x
+    status=0
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+    wineserver -k 2>/dev/null || true
+    kill "$wine_xvfb"
+    [ "$status" -eq 0 ] || exit "$status"
 fi
 
 echo "== installer and zip"

@@ -14,10 +14,11 @@ title=" QEL Предсказания   ver. $version"
 work=$(mktemp -d)
 failures=0
 checks=0
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
-
-# UTF-8 on the Unix side, so that what Wine prints (the registry's Cyrillic names) arrives whole.
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+. "$root/scripts/wine-session.sh"
+wine_xvfb=""
+trap 'wineserver -k 2>/dev/null; kill "$wine_xvfb" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+# UTF-8 on the Unix side, so that what Wine prints arrives whole.
+export LC_ALL=C.UTF-8
 unset WINEPATH
 
 check() { # description, then the command that must succeed
@@ -32,34 +33,16 @@ check() { # description, then the command that must succeed
     fi
 }
 
-# A private X server for Wine's windows.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$display"
-
-fresh_prefix() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-    export WINEPREFIX="$work/$1"
-    wineboot --init >/dev/null 2>&1
-    wineserver -w
-}
+wine_start_x
+openbox >/dev/null 2>&1 &
 
 # The program started from $1 shows its main window, with the exact title, within 60 s.
 shows_main_window() {
     wine "$1" >/dev/null 2>&1 &
-    for _ in $(seq 120); do
-        for id in $(xdotool search --onlyvisible --name "QEL" 2>/dev/null); do
-            if [ "$(xdotool getwindowname "$id")" = "$title" ]; then
-                wineserver -k
-                return 0
-            fi
-        done
-        sleep 0.5
-    done
+    found=0
+    wine_find_window "$title" >/dev/null || found=1
     wineserver -k
-    return 1
+    return $found
 }
 
 uninstalls='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -100,7 +83,7 @@ check "the licences are shipped" test -f "$shipped/licenses/LICENSE" -a -f "$shi
     -a -f "$shipped/licenses/OFL.txt"
 
 echo "== installer, in a fresh Wine prefix"
-fresh_prefix installer
+wine_prefix "$work/installer"
 programs="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QEL Предсказания.lnk"
 wine "$setup" /S
@@ -139,14 +122,68 @@ check "uninstalled: nothing of it under Program Files" \
     test -z "$(find "$WINEPREFIX/drive_c/Program Files" "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu" -iname '*qel*')"
 
 echo "== zip, in a fresh Wine prefix"
-fresh_prefix zip
+wine_prefix "$work/zip"
 parent="$WINEPREFIX/drive_c/users/Public/Мои программы"
 mkdir -p "$parent"
 unzip -q "$zip" -d "$parent"
 mv "$parent/$(basename "$zip" .zip)" "$parent/QEL Предсказания 1.1"
 check "the zip's program starts from a folder named with blanks and Cyrillic letters" \
     shows_main_window 'C:\users\Public\Мои программы\QEL Предсказания 1.1\qel-predictions.exe'
-wineserver -k 2>/dev/null || true
+program='C:\users\Public\Мои программы\QEL Предсказания 1.1\qel-predictions.exe'
+
+echo "== what differs on Windows"
+check "the program carries its version resource and its 16 and 32 px icons" \
+    /usr/bin/python3 "$root/packaging/windows/check_resources.py" "$shipped/qel-predictions.exe" \
+    "FileVersion=$version.0.0" "ProductVersion=$version" "ProductName=QEL Предсказания" \
+    "FileDescription=QEL Предсказания" "CompanyName=Зорвиклин" --icon-sizes 16,32
+
+# The command line answers in the console that started the program (a terminal here), with the
+# exit statuses of Linux: 0, 2 for a wrong option, 0.
+# The batch file lies in the program's folder, so that it names no Cyrillic path.
+{
+    printf '@echo off\r\n'
+    for option in --version --frobnicate --help; do
+        printf 'qel-predictions.exe %s\r\necho status %%ERRORLEVEL%%\r\n' "$option"
+    done
+} >"$parent/QEL Предсказания 1.1/command-line.bat"
+(cd "$parent/QEL Предсказания 1.1" && script -qc 'wine cmd /c command-line.bat' /dev/null) |
+    sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' >"$work/console.txt"
+console_says() { grep -Fqx -- "$1" "$work/console.txt" || { cat "$work/console.txt"; return 1; }; }
+check "--version answers in the console" console_says "qel-predictions $version"
+check "a wrong option is named in the console, in Russian" console_says "qel-predictions: Неизвестный параметр «frobnicate»."
+check "--help answers in the console" console_says "  -v, --version  Показать версию программы и выйти."
+check "exit statuses 0, 2, 0" test "$(grep '^status' "$work/console.txt" | tr '\n' ' ')" = "status 0 status 2 status 0 "
+
+# The links go to the Windows shell, which starts what is registered for http and mailto: here a
+# recorder that writes down the arguments it gets.
+recorder=$(winepath -w "$build/url_recorder.exe")
+for scheme in http https mailto; do
+    wine reg add "HKCR\\$scheme\\shell\\open\\command" /ve /f \
+        /d "\"$recorder\" \"C:\\links.txt\" \"%1\"" >/dev/null 2>&1
+done
+wineserver -w
+wine "$program" >/dev/null 2>&1 &
+about=""
+if main=$(wine_find_window "$title"); then
+    wine_click "$main" 312 312 250 150 # Помощь
+    about=$(wine_find_window "               Зорвиклин") || about=""
+fi
+# Label9, Label10 and Label4 of the link panel, at their places in the About window.
+for place in "278 234" "264 247" "268 260"; do
+    [ -n "$about" ] || break
+    # shellcheck disable=SC2086
+    wine_click "$about" 326 280 $place
+    sleep 2
+done
+wineserver -k
+links="$WINEPREFIX/drive_c/links.txt"
+handed() { grep -Fqx "$(printf '1\t%s' "$1")" "$links" 2>/dev/null || { cat "$links" 2>/dev/null; return 1; }; }
+check "the e-mail link hands mailto:mail@qel.test to the shell as one argument" handed "mailto:mail@qel.test"
+check "the web link hands http://qel.example.com as one argument" handed "http://qel.example.com"
+check "the ICQ link hands its address, & and all, as one argument" \
+    handed "http://wp.example.net/whitepages/cmd.php?uin=271828182&action=add"
+check "three hand-overs, no more" test "$(wc -l <"$links" 2>/dev/null)" = 3
 
 echo "$((checks - failures)) passed, $failures failed"
+
 [ "$failures" -eq 0 ]

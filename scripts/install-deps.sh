@@ -17,9 +17,10 @@ case "${1:-}" in
 --bench) packages="$packages xvfb libxcb-damage0-dev libxcb-xtest0-dev" ;;
 # The store screenshot's X server, window manager, clicks and picture tools.
 --screenshot) packages="$packages xvfb openbox xdotool imagemagick x11-utils" ;;
-# The Windows build: cross compilers, Debian's Qt source (dpkg-dev), Wine on a private X server
-# with a window manager to run it, NSIS for the installer, and tools to read the built files.
---windows) packages="$packages g++-mingw-w64-x86-64-posix dpkg-dev wine wine64 xvfb openbox xdotool
+# The Windows build: cross compilers, Debian's Qt source (dpkg-dev), Wine (with the fonts of the title
+# bars it draws) on a private X server with a window manager to run it, NSIS for the installer, and
+# tools to read the built files.
+--windows) packages="$packages g++-mingw-w64-x86-64-posix dpkg-dev wine wine64 fonts-wine xvfb openbox xdotool
     imagemagick x11-utils nsis zip unzip python3-pefile icoutils" ;;
 esac
 missing=""

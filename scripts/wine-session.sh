@@ -1,0 +1,56 @@
+# Sourced by the scripts that run the Windows build under Wine: a private X server, a Wine prefix,
+# the path to Qt's and the compiler's libraries, and finding and clicking the program's windows.
+# shellcheck shell=sh
+
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No offer to install Mono or Gecko.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Starts Xvfb on a free display and exports DISPLAY; its process id is in $wine_xvfb.
+wine_start_x() {
+    wine_display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -br -nolisten tcp 3>"$wine_display_file" >/dev/null 2>&1 &
+    wine_xvfb=$!
+    for _ in $(seq 100); do [ -s "$wine_display_file" ] && break; sleep 0.1; done
+    DISPLAY=":$(head -n 1 "$wine_display_file")"
+    export DISPLAY
+    rm -f "$wine_display_file"
+}
+
+# Makes (or brings up to date) the prefix $1 and leaves no Wine process running in it.
+wine_prefix() {
+    [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
+    export WINEPREFIX="$1"
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+}
+
+# The Windows path list of the folders of Qt $1 and of the compiler's runtime libraries.
+wine_library_path() {
+    compiler_dirs=$(x86_64-w64-mingw32-g++-posix -print-search-dirs | sed -n 's/^libraries: =//p')
+    printf '%s\n' "$1/bin:$compiler_dirs" | tr ':' '\n' | while read -r dir; do
+        [ -d "$dir" ] && realpath "$dir"
+    done | sort -u | while read -r dir; do winepath -w "$dir" </dev/null; done | paste -sd ";"
+}
+
+# The X window of the visible window titled exactly $1, within 60 s.
+wine_find_window() {
+    for _ in $(seq 240); do
+        for id in $(xdotool search --onlyvisible --name "$(printf '%s' "$1" | sed 's/^ *//')" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id")" = "$1" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.25
+    done
+    return 1
+}
+
+# Clicks window $1, whose client area is $2 x $3 pixels, at $4, $5 in its client area. Where Wine
+# draws the frame itself, the client area lies past the border and the title bar, which the window's
+# size beyond its client size tells; under a window manager's frame the two are the same.
+wine_click() {
+    geometry=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+    border=$(((${geometry% *} - $2) / 2))
+    top=$((${geometry#* } - $3 - border))
+    xdotool mousemove --window "$1" $((border + $4)) $((top + $5)) click 1
+    sleep 0.4
+}
