@@ -5,6 +5,7 @@
 // turns. "emblem": the main window alone, its emblem changing every 250 ms. "About open": after a
 // click on Help, the emblem and the About window's blink every 200 ms; the floors' counterpart is a
 // second window of the same size with one label recoloured as often.
+// With --wine the three are Windows builds started through Wine, start-up only (see usage()).
 
 #include <algorithm>
 #include <cctype>
@@ -33,9 +34,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Run before a failure ends the harness: a persistent Wine server would outlive it otherwise.
+void (*onFailure)() = nullptr;
+
 [[noreturn]] void fail(const std::string &what)
 {
     std::fprintf(stderr, "qel-bench: %s\n", what.c_str());
+    if (onFailure)
+        onFailure();
     std::exit(1);
 }
 
@@ -202,6 +208,55 @@ struct Program
     bool about; // the floors open their second window themselves; the program needs a click on Help
 };
 
+// Runs a command and waits for it, its output left alone.
+void run(std::vector<const char *> command)
+{
+    command.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(command[0], const_cast<char **>(command.data()));
+        std::perror(command[0]);
+        _exit(127);
+    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+}
+
+// Programs started as "wine PATH" in the prefix $WINEPREFIX.
+bool underWine = false;
+
+void stopWineServer()
+{
+    run({"wineserver", "-k"});
+    run({"wineserver", "-w"});
+}
+
+// Wine's own processes of the prefix (wineserver, explorer.exe, services.exe and the like), found by
+// the WINEPREFIX they were started with, and their CPU so far: they work for the program while it
+// starts, outside its process.
+std::map<pid_t, double> wineHelpers(const std::vector<pid_t> &except)
+{
+    const std::string mark = std::string("WINEPREFIX=") + std::getenv("WINEPREFIX");
+    std::map<pid_t, double> helpers;
+    DIR *dir = opendir("/proc");
+    if (!dir)
+        return helpers;
+    while (dirent *entry = readdir(dir)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0 || std::find(except.begin(), except.end(), pid) != except.end())
+            continue;
+        std::ifstream file("/proc/" + std::to_string(pid) + "/environ");
+        std::string variable;
+        while (std::getline(file, variable, '\0')) {
+            if (variable == mark) {
+                helpers[pid] = cpuMilliseconds(pid);
+                break;
+            }
+        }
+    }
+    closedir(dir);
+    return helpers;
+}
+
 // A desktop session's runtime folder, with no session bus in it: without the folder Qt makes one in
 // /tmp, and without a bus address libdbus starts a bus daemon of its own, at a varying cost.
 std::string runtimeFolder;
@@ -217,7 +272,9 @@ pid_t start(Display &display, const std::string &path, bool secondWindow)
         setenv("DISPLAY", display.name.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
-        if (secondWindow)
+        if (underWine)
+            execlp("wine", "wine", path.c_str(), static_cast<char *>(nullptr));
+        else if (secondWindow)
             execl(path.c_str(), path.c_str(), "--about", static_cast<char *>(nullptr));
         else
             execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
@@ -258,14 +315,34 @@ struct Samples
 
 void startUp(Display &display, const Program &program, Samples &samples)
 {
+    // Wine's processes found before the clock starts; a warm start makes no new ones.
+    const std::map<pid_t, double> helpers
+        = underWine ? wineHelpers({getpid(), display.server}) : std::map<pid_t, double>();
     const auto begin = Clock::now();
     const pid_t pid = start(display, program.path, false);
     display.waitForFirstPaint(begin + std::chrono::seconds(30));
     const auto painted = Clock::now();
+    double helperCpu = 0;
+    for (const auto &[helper, before] : helpers)
+        helperCpu += std::max(0.0, cpuMilliseconds(helper) - before);
     const rusage usage = stop(pid);
     samples.add("start to first frame, ms", milliseconds(painted - begin));
     samples.add("CPU to first frame, ms", cpuOf(usage));
+    if (underWine)
+        samples.add("Wine helpers' CPU to first frame, ms", helperCpu);
     samples.add("peak RSS to first frame, MiB", usage.ru_maxrss / 1024.0);
+}
+
+// The Wine server and its services stopped before the start: Wine's start-up counts as well.
+void coldStartUp(Display &display, const Program &program, Samples &samples)
+{
+    stopWineServer();
+    const auto begin = Clock::now();
+    const pid_t pid = start(display, program.path, false);
+    display.waitForFirstPaint(begin + std::chrono::seconds(60));
+    const auto painted = Clock::now();
+    stop(pid);
+    samples.add("cold Wine: start to first frame, ms", milliseconds(painted - begin));
 }
 
 void animation(Display &display, const Program &program, bool secondWindow, int seconds, Samples &samples)
@@ -302,10 +379,13 @@ double median(std::vector<double> values)
 void usage()
 {
     std::puts("usage: qel-bench [--seconds N] [--rounds N] [--start-rounds N] [--program PATH] [--kinds PATH]\n"
-              "                 [--bare PATH]\n"
+              "                 [--bare PATH] [--wine] [--cold-rounds N]\n"
               "  --seconds N       length of each animation measurement (default 60)\n"
               "  --rounds N        animation rounds per program (default 3)\n"
-              "  --start-rounds N  start-up rounds per program (default 10)");
+              "  --start-rounds N  start-up rounds per program (default 10)\n"
+              "  --wine            start the three, Windows builds given by path, as \"wine PATH\" in $WINEPREFIX,\n"
+              "                    with the Wine server kept running (warm starts); start-up only\n"
+              "  --cold-rounds N   with --wine, start-up rounds each after the Wine server is stopped (default 0)");
 }
 
 } // namespace
@@ -315,6 +395,8 @@ int main(int argc, char *argv[])
     int seconds = 60;
     int rounds = 3;
     int startRounds = 10;
+    int coldRounds = 0;
+    int pathsGiven = 0;
     Program program {QEL_PROGRAM, false};
     Program kinds {QEL_KINDS, true};
     Program bare {QEL_BARE, true};
@@ -324,6 +406,10 @@ int main(int argc, char *argv[])
         if (option == "--help" || option == "-h") {
             usage();
             return 0;
+        }
+        if (option == "--wine") {
+            underWine = true;
+            continue;
         }
         if (!value) {
             usage();
@@ -335,30 +421,52 @@ int main(int argc, char *argv[])
             rounds = std::atoi(value);
         else if (option == "--start-rounds")
             startRounds = std::atoi(value);
-        else if (option == "--program")
+        else if (option == "--cold-rounds")
+            coldRounds = std::atoi(value);
+        else if (option == "--program") {
             program.path = value;
-        else if (option == "--kinds")
+            ++pathsGiven;
+        } else if (option == "--kinds") {
             kinds.path = value;
-        else if (option == "--bare")
+            ++pathsGiven;
+        } else if (option == "--bare") {
             bare.path = value;
-        else {
+            ++pathsGiven;
+        } else {
             usage();
             return 2;
         }
         ++i;
     }
-    if (seconds < 1 || rounds < 1 || startRounds < 1) {
+    if (seconds < 1 || rounds < 1 || startRounds < 1 || coldRounds < 0 || (coldRounds > 0 && !underWine)) {
         usage();
         return 2;
     }
+    // The built-in paths are this build's Linux programs; the server to stop must be named.
+    if (underWine && pathsGiven < 3)
+        fail("--wine needs --program, --kinds and --bare: the Windows builds");
+    if (underWine && !std::getenv("WINEPREFIX"))
+        fail("--wine needs WINEPREFIX: the Wine prefix to start the programs in");
 
     char folder[] = "/tmp/qel-bench-XXXXXX";
     if (!mkdtemp(folder))
         fail("cannot make a runtime folder");
     runtimeFolder = folder;
     Display display;
-    std::printf("Xvfb %s; %d start-up rounds, %d animation rounds of %d s, program, same kinds and bare by turns\n",
-                display.name.c_str(), startRounds, rounds, seconds);
+    if (underWine) {
+        // A server of this prefix left from before may serve another display; this one stays up
+        // between the programs, as it does for a user's second start.
+        setenv("DISPLAY", display.name.c_str(), 1);
+        stopWineServer();
+        run({"wineserver", "-p"});
+        onFailure = stopWineServer;
+        std::printf("Xvfb %s, under Wine; %d warm and %d cold start-up rounds, program, same kinds and bare by "
+                    "turns\n",
+                    display.name.c_str(), startRounds, coldRounds);
+    } else {
+        std::printf("Xvfb %s; %d start-up rounds, %d animation rounds of %d s, program, same kinds and bare by turns\n",
+                    display.name.c_str(), startRounds, rounds, seconds);
+    }
     std::fflush(stdout);
     constexpr int count = 3;
     Samples samples[count];
@@ -374,8 +482,9 @@ int main(int argc, char *argv[])
             startUp(display, *programs[which], samples[which]);
         }
     }
+    // Under Wine the animation's CPU is shared with the Wine server and explorer.exe: not measured.
     for (bool secondWindow : {false, true}) {
-        for (int round = 0; round < rounds; ++round) {
+        for (int round = 0; round < (underWine ? 0 : rounds); ++round) {
             for (int k = 0; k < count; ++k) {
                 const int which = (round + k) % count;
                 animation(display, *programs[which], secondWindow, seconds, samples[which]);
@@ -383,14 +492,26 @@ int main(int argc, char *argv[])
         }
     }
 
+    for (int round = 0; round < coldRounds; ++round) {
+        for (int k = 0; k < count; ++k) {
+            const int which = (round + k) % count;
+            coldStartUp(display, *programs[which], samples[which]);
+        }
+    }
+    if (underWine) {
+        onFailure = nullptr;
+        stopWineServer();
+    }
+
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("\n%-40s %8s %8s %8s %16s %13s\n", "median", "program", "kinds", "bare", "program/kinds", "kinds/bare");
+    std::printf("\n%-40s %8s %8s %8s %16s %13s %15s\n", "median", "program", "kinds", "bare", "program/kinds",
+                "kinds/bare", "program/bare");
     for (const std::string &figure : samples[0].order) {
         const double mine = median(samples[0].values[figure]);
         const double same = median(samples[1].values[figure]);
         const double floor = median(samples[2].values[figure]);
-        std::printf("%-40s %8.1f %8.1f %8.1f %15.2fx %12.2fx\n", figure.c_str(), mine, same, floor, ratio(mine, same),
-                    ratio(same, floor));
+        std::printf("%-40s %8.1f %8.1f %8.1f %15.2fx %12.2fx %14.2fx\n", figure.c_str(), mine, same, floor,
+                    ratio(mine, same), ratio(same, floor), ratio(mine, floor));
     }
     rmdir(folder);
     return 0;
