@@ -27,11 +27,18 @@ private:
 
 void TestEmblem::startsCalm()
 {
-    QCOMPARE(emblem()->frameIndex(), 0);
+    // As the window is shown, before the first tick: the fixture's window may have ticked already
+    // where showing and activating a window takes longer than a tick (on Windows, under Wine).
+    {
+        PredictionWindow fresh;
+        fresh.show();
+        QCOMPARE(fresh.emblem()->frameIndex(), 0);
+        const QImage calm(QStringLiteral(":/emblem/calm.gif"));
+        QCOMPARE(fresh.emblem()->pixmap().toImage().convertToFormat(calm.format()), calm);
+    }
     QCOMPARE(emblem()->objectName(), QStringLiteral("Image1"));
     QCOMPARE(emblem()->geometry(), QRect(147, 138, 19, 24));
     QCOMPARE(emblem()->pixmap().size(), QSize(19, 24));
-    QVERIFY(shows("calm"));
     QCOMPARE(emblem()->cursor().shape(), Qt::CrossCursor);
     QCOMPARE(emblem()->focusPolicy(), Qt::NoFocus);
     QVERIFY(!emblem()->accessibleName().isEmpty());
