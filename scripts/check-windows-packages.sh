@@ -90,8 +90,9 @@ wine "$setup" /S
 wineserver -w
 check "installed: the zip's files and the uninstaller, nothing more" installed_as_shipped
 check "installed: Start-menu shortcut" test -f "$shortcut"
-check "the shortcut starts the program and carries its icon" \
-    sh -c "strings -el '$shortcut' | grep -q 'QEL Predictions.qel-predictions\.exe'"
+check "the shortcut starts the program and shows the program's icon" \
+    /usr/bin/python3 "$root/packaging/windows/check_shortcut.py" "$shortcut" \
+    'C:\Program Files\QEL Predictions\qel-predictions.exe' 'C:\Program Files\QEL Predictions\qel-predictions.exe'
 for value in '"DisplayName"="QEL Предсказания"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Зорвиклин"' \
     '"DisplayIcon"="C:\\Program Files\\QEL Predictions\\qel-predictions.exe,0"' \
     '"UninstallString"="\"C:\\Program Files\\QEL Predictions\\uninstall.exe\""' \
