@@ -18,7 +18,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 . scripts/wine-session.sh
 # Wine in a prefix of the build's own; the tests find Qt's and the compiler's libraries on its path
 # (the shipped folder has them beside the program).
-export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine}"
+# Made, or brought up to date, before anything runs in it.
+wine_prefix "${WINEPREFIX:-$root/build/windows/wine}"
 WINEPATH=$(wine_library_path "$qt")
 export WINEPATH
 
@@ -35,7 +36,7 @@ if [ "$test" = yes ]; then
     echo "== tests under Wine"
     # Wine's own processes gone, so that the tests' Wine starts afresh on the X server below, which
     # it needs to make windows, offscreen or not.
-    wine_prefix "$WINEPREFIX"
+    wineserver -w
     wine_start_x
     status=0
     ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
