@@ -16,9 +16,9 @@ build="$root/build/windows/app"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 . scripts/wine-session.sh
-# Wine in a prefix of the build's own; the tests find Qt's and the compiler's libraries on its path
-# (the shipped folder has them beside the program).
-# Made, or brought up to date, before anything runs in it.
+# Wine in a prefix of the build's own, made or brought up to date before anything runs in it; the
+# tests find Qt's and the compiler's libraries on its path (the shipped folder has them beside the
+# program).
 wine_prefix "${WINEPREFIX:-$root/build/windows/wine}"
 WINEPATH=$(wine_library_path "$qt")
 export WINEPATH

@@ -21,6 +21,7 @@ wine_start_x() {
 wine_prefix() {
     [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
     export WINEPREFIX="$1"
+    mkdir -p "$(dirname "$1")"
     wineboot --init >/dev/null 2>&1
     wineserver -w
 }
