@@ -4,6 +4,8 @@
 # silently (files, Start-menu shortcut, uninstall entry), the installed program shows its main
 # window, a second install leaves one copy and one entry, and the uninstaller removes what was
 # installed and nothing else; the zip's program starts from a folder named with blanks and Cyrillic.
+# Then what differs on Windows, on the zip's program: its version resource and icons, its command
+# line in a console, and the addresses its links hand to the Windows shell.
 set -eu
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
