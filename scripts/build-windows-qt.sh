@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds Qt for 64-bit Windows from Debian's own qt6-base source with the MinGW-w64 cross compilers,
 # once: the result stays in $QEL_WINDOWS_QT (default build/windows/qt) and is built again only when
-# the source version in the machine's apt sources changes. Prints the Qt folder on its last line.
+# the version changes (that of the installed qt6-base-dev-tools, taken from the machine's apt sources). Prints the Qt folder on its last line.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,8 +11,10 @@ work="$root/build/windows/qt-work"
 scripts/install-deps.sh --windows >&2
 scripts/deb-src.sh >&2
 
-version=$(apt-cache showsrc qt6-base | sed -n 's/^Version: //p' | sort -V | tail -n 1)
-[ -n "$version" ] || { echo "No qt6-base source in the apt sources." >&2; exit 1; }
+# The source of the installed host tools (moc, rcc, uic), which must be Qt's very version.
+version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+apt-cache showsrc qt6-base 2>/dev/null | grep -qxF "Version: $version" ||
+    { echo "No qt6-base $version source in the apt sources." >&2; exit 1; }
 # Qt's Russian texts come from Debian's qt6-translations-l10n (the same for every system), where
 # Qt looks for them: the tests under Wine read them there, and the packages take them from there.
 russian_texts() {

@@ -18,7 +18,14 @@ failures=0
 checks=0
 . "$root/scripts/wine-session.sh"
 wine_xvfb=""
-trap 'wineserver -k 2>/dev/null; kill "$wine_xvfb" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+# Under set -e a failing command here would become the script's status.
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    kill "$wine_xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 # UTF-8 on the Unix side, so that what Wine prints arrives whole.
 export LC_ALL=C.UTF-8
 unset WINEPATH
