@@ -31,15 +31,10 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
 # A Wine prefix of the benchmark's own, and Qt's and the compiler's libraries found as in
 # scripts/build-windows.sh.
-export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine-bench}"
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-compiler_dirs=$(x86_64-w64-mingw32-g++-posix -print-search-dirs | sed -n 's/^libraries: =//p')
-WINEPATH=$(printf '%s\n' "$qt/bin:$compiler_dirs" | tr ':' '\n' | while read -r dir; do
-    [ -d "$dir" ] && realpath "$dir"
-done | sort -u | while read -r dir; do winepath -w "$dir" </dev/null; done | paste -sd ";")
+. scripts/wine-session.sh
+wine_prefix "${WINEPREFIX:-$root/build/windows/wine-bench}"
+WINEPATH=$(wine_library_path "$qt")
 export WINEPATH
-wineboot --init >/dev/null 2>&1
 wineserver -w
 # qel-bench keeps the server running while it measures and stops it at the end; so does this if it
 # is interrupted.

@@ -84,7 +84,8 @@ installed_as_shipped() {
 echo "== the zip's folder: what it ships and what that imports"
 unzip -q "$zip" -d "$work/zip"
 shipped="$work/zip/$(basename "$zip" .zip)"
-system_dir=$(find /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows -maxdepth 0 2>/dev/null | head -n 1)
+# The folder of Wine's system libraries that the build found for the same purpose.
+system_dir=$(sed -n 's/^QEL_WINDOWS_SYSTEM_DIR:PATH=//p' "$build/CMakeCache.txt")
 check "every import of every shipped binary is shipped or a system library" \
     /usr/bin/python3 "$root/packaging/windows/check_imports.py" "$shipped" "$system_dir"
 check "Qt's Russian texts are shipped" test -f "$shipped/translations/qtbase_ru.qm"
