@@ -10,7 +10,8 @@ root=$(pwd)
 test=yes
 [ "${1:-}" = "--no-test" ] && test=no
 
-qt=$(scripts/build-windows-qt.sh | tail -n 1)
+qt="${QEL_WINDOWS_QT:-$root/build/windows/qt}"
+QEL_WINDOWS_QT="$qt" scripts/build-windows-qt.sh
 version=$(cat "$qt/qel-source-version")
 build="$root/build/windows/app"
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -54,7 +54,8 @@ void TestPredictionWindow::startState()
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window->geometry().center(), window->screen()->availableGeometry().center());
     const QList<QSize> iconSizes = window->windowIcon().availableSizes();
-    QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
+    for (const int size : {16, 20, 24, 32, 40, 48, 64})
+        QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
 
     QCOMPARE(pressed(), (Groups {-1, -1, -1}));
     QVERIFY(resultBox()->toPlainText().isEmpty());

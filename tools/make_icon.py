@@ -2,9 +2,11 @@
 """Build the eye icon from its text drawings.
 
 Reads palette.txt, eye-32.txt and eye-16.txt from the icon folder and writes
-eye.ico (32x32 and 16x16, 16 colours each), eye-32.png, eye-16.png, eye.svg
-and, when ImageMagick or rsvg-convert is at hand, eye-128.png from the SVG.
-Last it packs the PNG files into eye.icns for the macOS bundle.
+eye-32.png, eye-16.png, eye.svg and, when ImageMagick or rsvg-convert is at
+hand, eye-128.png and the sizes Windows asks for besides 16 and 32 (20, 24,
+40, 48, 64 and 256) from the SVG. eye.ico holds the 32x32 and 16x16 drawings
+(16 colours each) first, then the rendered sizes: 32-bit pictures, the 256
+one as PNG. Last it packs the PNG files into eye.icns for the macOS bundle.
 
 Usage: make_icon.py [icon_dir]   (default: assets/icon beside this tool)
 """
@@ -17,7 +19,9 @@ import subprocess
 import sys
 import zlib
 
-SIZES = (32, 16)  # order of the images inside the .ico
+SIZES = (32, 16)  # order of the drawn images inside the .ico
+# Rendered from the SVG: Explorer's views, the task bar and Alt+Tab at 100 % to 200 %.
+RENDERED = (20, 24, 40, 48, 64, 256)
 
 
 def read_palette(path):
@@ -102,15 +106,74 @@ def ico_image(grid, colours):
     return header + palette + bytes(xor_bits) + bytes(and_bits)
 
 
-def write_ico(path, grids, colours):
-    images = [ico_image(g, colours) for g in grids]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for grid, img in zip(grids, images):
-        size = len(grid)
-        out += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(img), offset)
+def read_png_rgba(path):
+    """Pixels of an 8-bit RGBA or RGB PNG as rows of (r, g, b, a)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace:
+        sys.exit(f"{path}: need an 8-bit RGB or RGBA PNG without interlacing")
+    channels = 4 if colour_type == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+        rows.append([tuple(line[x:x + channels]) + ((255,) if channels == 3 else ())
+                     for x in range(0, stride, channels)])
+    return rows
+
+
+def ico_image_32(rows):
+    """One 32-bit icon image with alpha: header, colour bits, an all-clear AND mask."""
+    size = len(rows)
+    and_stride = (size + 31) // 32 * 4
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
+                         (size * 4 + and_stride) * size, 0, 0, 0, 0)
+    bits = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for r, g, b, a in row)
+    return header + bits + bytes(and_stride * size)
+
+
+def write_ico(path, grids, colours, rendered=()):
+    """rendered: (size, PNG path) of the 32-bit images after the drawn ones."""
+    entries = [(len(g), 16, 4, ico_image(g, colours)) for g in grids]
+    for size, png in rendered:
+        if size >= 256:
+            with open(png, "rb") as f:
+                entries.append((size, 0, 32, f.read()))
+        else:
+            entries.append((size, 0, 32, ico_image_32(read_png_rgba(png))))
+    out = struct.pack("<HHH", 0, 1, len(entries))
+    offset = 6 + 16 * len(entries)
+    for size, palette, bits, img in entries:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, palette, 0, 1, bits, len(img), offset)
         offset += len(img)
-    out += b"".join(images)
+    out += b"".join(img for _, _, _, img in entries)
     with open(path, "wb") as f:
         f.write(out)
 
@@ -253,7 +316,6 @@ def main():
     chars, colours = read_palette(os.path.join(icon_dir, "palette.txt"))
     grids = [read_grid(os.path.join(icon_dir, f"eye-{s}.txt"), s, chars) for s in SIZES]
 
-    write_ico(os.path.join(icon_dir, "eye.ico"), grids, colours)
     for size, grid in zip(SIZES, grids):
         write_png(os.path.join(icon_dir, f"eye-{size}.png"), grid, colours)
 
@@ -263,6 +325,14 @@ def main():
         fh.write(make_svg(hexes))
     tool = render_svg(svg_path, os.path.join(icon_dir, "eye-128.png"), 128)
     print("eye-128.png:", f"rendered with {tool}" if tool else "not rendered (no SVG renderer)")
+    rendered = []
+    for size in RENDERED:
+        png = os.path.join(icon_dir, f"eye-{size}.png")
+        render_svg(svg_path, png, size)
+        if os.path.exists(png):  # one of an earlier run serves when nothing renders
+            rendered.append((size, png))
+    write_ico(os.path.join(icon_dir, "eye.ico"), grids, colours, rendered)
+    print("eye.ico: 32 and 16 px drawn,", ", ".join(f"{size} px" for size, _ in rendered), "rendered")
 
     pngs = []
     for size in sorted(ICNS_TYPES):

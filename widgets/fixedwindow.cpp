@@ -42,10 +42,11 @@ FixedWindow::FixedWindow(const QString &title, const QSize &clientSize, QWidget 
 
 QIcon FixedWindow::programIcon()
 {
-    // The same two images as the Windows icon file, as PNG: Qt reads those without loading a plugin.
+    // The sizes of the Windows icon file up to 64 (title bar, task bar and Alt+Tab at 100 % to 200 %),
+    // as PNG: Qt reads those without loading a plugin.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon/eye-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icon/eye-32.png"), QSize(32, 32));
+    for (const int size : {16, 20, 24, 32, 40, 48, 64})
+        icon.addFile(QStringLiteral(":/icon/eye-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
