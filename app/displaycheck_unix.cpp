@@ -1,8 +1,8 @@
 #include "app/displaycheck.h"
+#include "app/unknownplatform.h"
 
 #include <QGuiApplication>
 #include <QList>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,27 +17,13 @@ void report(const QString &text)
     std::fflush(stderr);
 }
 
-// Qt found no plugin for any platform it was asked for (-platform or QT_QPA_PLATFORM): that is the
-// user's to correct, with the names Qt has to offer. A plugin that was found but could not reach
-// its display means no session instead.
+// Qt found no plugin for any platform it was asked for: that is the user's to correct. A plugin that
+// was found but could not reach its display means no session instead.
 bool reportUnknownPlatform(const QString &verdict)
 {
-    if (verdict.contains(QLatin1String("Could not load the Qt platform plugin")))
+    const QString text = unknownPlatformMessage(verdict);
+    if (text.isEmpty())
         return false;
-    static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
-    static const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\n]*?)\\.?\n"));
-    QStringList names;
-    for (QRegularExpressionMatchIterator it = notFound.globalMatch(verdict); it.hasNext();)
-        names << it.next().captured(1);
-    if (names.isEmpty())
-        return false;
-    const QString quoted = names.join(QStringLiteral("», «"));
-    QString text = names.size() == 1
-        ? QCoreApplication::translate("startup", "платформа Qt «%1» не найдена.\n").arg(quoted)
-        : QCoreApplication::translate("startup", "платформы Qt «%1» не найдены.\n").arg(quoted);
-    const QRegularExpressionMatch offered = available.match(verdict);
-    if (offered.hasMatch())
-        text += QCoreApplication::translate("startup", "Доступные платформы: %1.\n").arg(offered.captured(1));
     report(text);
     return true;
 }

@@ -1,9 +1,12 @@
 #!/bin/sh
 # Builds the program for 64-bit Windows here, with a Qt built for it from Debian's source (the first
 # run builds that Qt: about an hour), runs the test suite under Wine, and makes the installer and the
-# portable zip, then installs, starts and uninstalls them under Wine. Everything lands in build/windows.
+# portable zip, then installs, starts and uninstalls them under Wine, and proves that they can be
+# signed. Everything lands in build/windows.
 #   scripts/build-windows.sh            all of it
 #   scripts/build-windows.sh --no-test  build and package only
+# Given QEL_SIGN_PKCS12 (a PKCS#12 file; QEL_SIGN_PASSWORD_FILE, QEL_SIGN_TIMESTAMP_URL as
+# packaging/windows/sign.sh says), the programs and the installer are signed with it.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,10 +20,12 @@ build="$root/build/windows/app"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 . scripts/wine-session.sh
-# Wine in a prefix of the build's own, made or brought up to date before anything runs in it; the
-# tests find Qt's and the compiler's libraries on its path (the shipped folder has them beside the
-# program).
-wine_prefix "${WINEPREFIX:-$root/build/windows/wine}"
+trap wine_stop EXIT
+trap 'exit 130' INT TERM
+# Wine in a prefix of the build's own (never the user's), made or brought up to date before anything
+# runs in it; the tests find Qt's and the compiler's libraries on its path (the shipped folder has
+# them beside the program).
+wine_prefix "$root/build/windows/wine"
 WINEPATH=$(wine_library_path "$qt")
 export WINEPATH
 
@@ -30,7 +35,8 @@ QEL_WINDOWS_QT="$qt" cmake -S . -B "$build" -G Ninja \
     -DCMAKE_PREFIX_PATH="$qt" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
-    -DQEL_QT_SOURCE="qt6-base $version (apt-get source qt6-base=$version)" >/dev/null
+    -DQEL_QT_SOURCE="qt6-base $version (apt-get source qt6-base=$version)" \
+    -DQEL_SIGN_PKCS12="${QEL_SIGN_PKCS12:-}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 if [ "$test" = yes ]; then
@@ -41,12 +47,16 @@ if [ "$test" = yes ]; then
     wine_start_x
     status=0
     ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
-    wineserver -k 2>/dev/null || true
-    kill "$wine_xvfb"
+    wine_stop
     [ "$status" -eq 0 ] || exit "$status"
 fi
 
 echo "== installer and zip"
 (cd "$build" && cpack -G "NSIS;ZIP" >/dev/null)
-ls -l "$build"/qel-predictions-*-setup.exe "$build"/qel-predictions-*-windows-x64.zip
-scripts/check-windows-packages.sh "$build"
+package_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+ls -l "$build/qel-predictions-$package_version-setup.exe" "$build/qel-predictions-$package_version-windows-x64.zip"
+if [ "$test" = yes ]; then
+    scripts/check-windows-packages.sh "$build"
+    echo "== signing, with a throwaway certificate"
+    QEL_WINDOWS_QT="$qt" scripts/check-windows-signing.sh "$build"
+fi

@@ -1,17 +1,19 @@
 #!/bin/sh
-# Proves the Windows installer and zip in build folder $1 under Wine, each in a fresh Wine prefix on a
-# private X server: every shipped binary finds the libraries it imports; the installer installs
-# silently (files, Start-menu shortcut, uninstall entry), the installed program shows its main
-# window, a second install leaves one copy and one entry, and the uninstaller removes what was
-# installed and nothing else; the zip's program starts from a folder named with blanks and Cyrillic.
-# Then what differs on Windows, on the zip's program: its version resource and icons, its command
-# line in a console, and the addresses its links hand to the Windows shell.
+# Proves the Windows installer and zip of the version built in build folder $1 under Wine, each case
+# in a fresh Wine prefix on a private X server: every shipped binary finds the libraries it imports,
+# and every library is named in the licence notice; the installer installs silently (files,
+# Start-menu shortcut, uninstall entry), the installed program shows its main window; installing
+# again, over an older version, and while the program runs (refused, nothing changed), and
+# uninstalling, also while the program runs; the zip's program starts from a folder named with blanks
+# and Cyrillic. Then what differs on Windows, on the zip's program: its manifest, version resource
+# and icons, its command line typed into cmd, and the addresses its links hand to the Windows shell.
 set -eu
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-setup=$(ls "$build"/qel-predictions-*-setup.exe)
-zip=$(ls "$build"/qel-predictions-*-windows-x64.zip)
-version=$(basename "$zip" | sed 's/^qel-predictions-\(.*\)-windows-x64\.zip$/\1/')
+# The packages of the version built there, not older ones beside them.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+setup="$build/qel-predictions-$version-setup.exe"
+zip="$build/qel-predictions-$version-windows-x64.zip"
 title=" QEL Предсказания   ver. $version"
 work=$(mktemp -d)
 failures=0
@@ -20,8 +22,7 @@ checks=0
 wine_xvfb=""
 # Under set -e a failing command here would become the script's status.
 cleanup() {
-    wineserver -k 2>/dev/null || true
-    kill "$wine_xvfb" 2>/dev/null || true
+    wine_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -90,16 +91,53 @@ check "every import of every shipped binary is shipped or a system library" \
     /usr/bin/python3 "$root/packaging/windows/check_imports.py" "$shipped" "$system_dir"
 check "Qt's Russian texts are shipped" test -f "$shipped/translations/qtbase_ru.qm"
 check "the licences are shipped" test -f "$shipped/licenses/LICENSE" -a -f "$shipped/licenses/LGPL-3.txt" \
-    -a -f "$shipped/licenses/OFL.txt"
+    -a -f "$shipped/licenses/OFL.txt" -a -f "$shipped/licenses/qt6-base-copyright.txt"
+names_every_library() {
+    for dll in "$shipped"/*.dll; do
+        grep -Fq "$(basename "$dll")" "$shipped/licenses/README.txt" || { echo "not named: $dll"; return 1; }
+    done
+}
+check "the licence notice names every shipped library" names_every_library
+check "the licence notice names Qt's bundled libraries and gives the credits they ask for" \
+    grep -q -e 'FreeType$' -e 'Independent JPEG Group' "$shipped/licenses/README.txt"
 
-echo "== installer, in a fresh Wine prefix"
-wine_prefix "$work/installer"
-programs="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QEL Предсказания.lnk"
-wine "$setup" /S
-wineserver -w
-check "installed: the zip's files and the uninstaller, nothing more" installed_as_shipped
-check "installed: Start-menu shortcut" test -f "$shortcut"
+echo "== installer, each case in a fresh Wine prefix"
+# An older version of the same installer: only its version differs.
+(cd "$build" && cpack -G NSIS -D CPACK_PACKAGE_VERSION=1.0 -B "$work/older" >/dev/null)
+older="$work/older/qel-predictions-1.0-setup.exe"
+fresh_prefix() {
+    wine_prefix "$work/installer-$1"
+    programs="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
+    shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QEL Предсказания.lnk"
+}
+installs() { wine "$1" /S && wineserver -w; }
+# What an install leaves: its files with their checksums, the shortcut, the uninstall entry.
+snapshot() {
+    (cd "$WINEPREFIX/drive_c" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" -type f \
+        -print0 | sort -z | xargs -0 -r sha256sum)
+    registry "$uninstall_key" || true
+}
+# Starts the installed program and waits for its window: it stays open until the prefix is ended.
+program_runs() {
+    wine "$programs/qel-predictions.exe" >/dev/null 2>&1 &
+    wine_find_window "$title" >/dev/null
+}
+# Runs "$@" (an install or an uninstall) while the program is open: it must fail and change nothing.
+refused_while_running() {
+    program_runs || return 1
+    snapshot >"$work/before"
+    status=0
+    wine "$@" || status=$?
+    wineserver -k
+    snapshot >"$work/after"
+    echo "exit status $status"
+    [ "$status" -ne 0 ] && diff "$work/before" "$work/after"
+}
+
+fresh_prefix fresh
+installs "$setup"
+check "fresh install: the zip's files and the uninstaller, nothing more" installed_as_shipped
+check "fresh install: Start-menu shortcut" test -f "$shortcut"
 check "the shortcut starts the program and shows the program's icon" \
     /usr/bin/python3 "$root/packaging/windows/check_shortcut.py" "$shortcut" \
     'C:\Program Files\QEL Predictions\qel-predictions.exe' 'C:\Program Files\QEL Predictions\qel-predictions.exe'
@@ -112,10 +150,17 @@ done
 check "uninstall entry: EstimatedSize in KiB, as much as the folder holds" estimated_size_fits
 check "the installed program shows its main window titled \"$title\"" \
     shows_main_window 'C:\Program Files\QEL Predictions\qel-predictions.exe'
-wine "$setup" /S
-wineserver -w
-check "installed again: one entry" test "$(entries_named)" = 1
-check "installed again: the same files" installed_as_shipped
+check "the installer and the uninstaller carry every icon size" /usr/bin/python3 \
+    "$root/packaging/windows/check_resources.py" "$setup" --icon-sizes 16,20,24,32,40,48,64,256
+check "the uninstaller carries every icon size" /usr/bin/python3 \
+    "$root/packaging/windows/check_resources.py" "$programs/uninstall.exe" --icon-sizes 16,20,24,32,40,48,64,256
+installs "$setup"
+check "the same version again: one entry" test "$(entries_named)" = 1
+check "the same version again: the same files" installed_as_shipped
+check "install while the program runs: refused (exit status not 0), nothing changed" \
+    refused_while_running "$setup" /S
+check "uninstall while the program runs: refused (exit status not 0), nothing changed" \
+    refused_while_running "$programs/uninstall.exe" /S '_?=C:\Program Files\QEL Predictions'
 printf 'мои заметки\r\n' >"$programs/заметки.txt"
 wine "$programs/uninstall.exe" /S
 wineserver -w
@@ -124,13 +169,20 @@ check "uninstalled: no shortcut" test ! -e "$shortcut"
 check "uninstalled: only the user's own file is left" \
     test "$(cd "$programs" && find . -mindepth 1)" = "./заметки.txt"
 rm "$programs/заметки.txt"
-wine "$setup" /S
-wineserver -w
+installs "$setup"
 wine "$programs/uninstall.exe" /S
 wineserver -w
 check "uninstalled without a file of the user's: the folder is gone" test ! -e "$programs"
 check "uninstalled: nothing of it under Program Files" \
     test -z "$(find "$WINEPREFIX/drive_c/Program Files" "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu" -iname '*qel*')"
+
+fresh_prefix upgrade
+installs "$older"
+check "older version installed: entry 1.0" has_value '"DisplayVersion"="1.0"'
+installs "$setup"
+check "over an older version: one entry, now $version" \
+    test "$(entries_named)" = 1 -a "$(registry "$uninstall_key" | grep -c "\"DisplayVersion\"=\"$version\"")" = 1
+check "over an older version: the new files, nothing more" installed_as_shipped
 
 echo "== zip, in a fresh Wine prefix"
 wine_prefix "$work/zip"
@@ -143,27 +195,53 @@ check "the zip's program starts from a folder named with blanks and Cyrillic let
 program='C:\users\Public\Мои программы\QEL Предсказания 1.1\qel-predictions.exe'
 
 echo "== what differs on Windows"
-check "the program carries its version resource and its 16 and 32 px icons" \
+check "the program carries its version resource and its icon in every size Windows asks for" \
     /usr/bin/python3 "$root/packaging/windows/check_resources.py" "$shipped/qel-predictions.exe" \
     "FileVersion=$version.0.0" "ProductVersion=$version" "ProductName=QEL Предсказания" \
-    "FileDescription=QEL Предсказания" "CompanyName=Зорвиклин" --icon-sizes 16,32
+    "FileDescription=QEL Предсказания" "CompanyName=Зорвиклин" --icon-sizes 16,20,24,32,40,48,64,256
 
-# The command line answers in the console that started the program (a terminal here), with the
-# exit statuses of Linux: 0, 2 for a wrong option, 0.
-# The batch file lies in the program's folder, so that it names no Cyrillic path.
-{
-    printf '@echo off\r\n'
+check "the program and its console starter carry their manifest" \
+    /usr/bin/python3 "$root/packaging/windows/check_manifest.py" "$shipped/qel-predictions.exe" \
+    "$shipped/qel-predictions.com"
+
+unknown_platform() {
+    status=0
+    wine "$program" -platform nosuch 2>"$work/platform.txt" >/dev/null || status=$?
+    grep -Fq "qel-predictions: платформа Qt «nosuch» не найдена." "$work/platform.txt" && [ "$status" = 1 ] ||
+        { echo "exit status $status"; cat "$work/platform.txt"; return 1; }
+}
+subsystems() {
+    /usr/bin/python3 -c 'import sys, pefile
+gui, console = (pefile.PE(p, fast_load=True).OPTIONAL_HEADER.Subsystem for p in sys.argv[1:])
+sys.exit(not (gui == 2 and console == 3))' "$shipped/qel-predictions.exe" "$shipped/qel-predictions.com"
+}
+
+# Typed into cmd, "qel-predictions" is the console starter (.com comes before .exe): each answer is
+# printed before the next prompt, with the exit statuses of Linux (0, 2 for a wrong option, 0).
+# Typed, not run from a batch file, where cmd would wait for any program.
+typed_into_cmd() {
     for option in --version --frobnicate --help; do
-        printf 'qel-predictions.exe %s\r\necho status %%ERRORLEVEL%%\r\n' "$option"
+        printf 'qel-predictions %s\r\necho status %%ERRORLEVEL%%\r\n' "$option"
     done
-} >"$parent/QEL Предсказания 1.1/command-line.bat"
-(cd "$parent/QEL Предсказания 1.1" && script -qc 'wine cmd /c command-line.bat' /dev/null) |
+    printf 'exit\r\n'
+}
+typed_into_cmd | (cd "$parent/QEL Предсказания 1.1" && script -qc 'wine cmd' /dev/null) |
     sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' >"$work/console.txt"
 console_says() { grep -Fqx -- "$1" "$work/console.txt" || { cat "$work/console.txt"; return 1; }; }
-check "--version answers in the console" console_says "qel-predictions $version"
-check "a wrong option is named in the console, in Russian" console_says "qel-predictions: Неизвестный параметр «frobnicate»."
+# Line $1 comes before line $2 in the console.
+in_order() {
+    first=$(grep -Fnx -- "$1" "$work/console.txt" | head -n 1 | cut -d: -f1)
+    second=$(grep -Fnx -- "$2" "$work/console.txt" | head -n 1 | cut -d: -f1)
+    [ -n "$first" ] && [ -n "$second" ] && [ "$first" -lt "$second" ] || { cat "$work/console.txt"; return 1; }
+}
+check "--version answers in the console before the prompt returns" in_order "qel-predictions $version" "status 0"
+check "a wrong option is named in the console, in Russian, before its status" \
+    in_order "qel-predictions: Неизвестный параметр «frobnicate»." "status 2"
 check "--help answers in the console" console_says "  -v, --version  Показать версию программы и выйти."
 check "exit statuses 0, 2, 0" test "$(grep '^status' "$work/console.txt" | tr '\n' ' ')" = "status 0 status 2 status 0 "
+check "an unknown -platform is named in Russian, exit status 1" unknown_platform
+# A double-click starts the .exe, a GUI program: no console window comes with it.
+check "the program is a GUI program, its starter a console program" subsystems
 
 # The links go to the Windows shell, which starts what is registered for http and mailto: here a
 # recorder that writes down the arguments it gets.

@@ -6,20 +6,35 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No offer to install Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Starts Xvfb on a free display and exports DISPLAY; its process id is in $wine_xvfb.
+# Starts Xvfb on a free display and exports DISPLAY; its process id is in $wine_xvfb. Fails, with
+# DISPLAY untouched, when no X server came up within 10 s.
 wine_start_x() {
     wine_display_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -br -nolisten tcp 3>"$wine_display_file" >/dev/null 2>&1 &
     wine_xvfb=$!
     for _ in $(seq 100); do [ -s "$wine_display_file" ] && break; sleep 0.1; done
-    DISPLAY=":$(head -n 1 "$wine_display_file")"
-    export DISPLAY
+    wine_display=$(head -n 1 "$wine_display_file")
     rm -f "$wine_display_file"
+    if [ -z "$wine_display" ]; then
+        kill "$wine_xvfb" 2>/dev/null || true
+        echo "Xvfb did not start." >&2
+        return 1
+    fi
+    DISPLAY=":$wine_display"
+    export DISPLAY
 }
 
-# Makes (or brings up to date) the prefix $1 and leaves no Wine process running in it.
+# Ends what wine_start_x and wine_prefix started: for an exit trap.
+wine_stop() {
+    [ -z "${wine_own_prefix:-}" ] || WINEPREFIX="$wine_own_prefix" wineserver -k 2>/dev/null || true
+    [ -z "${wine_xvfb:-}" ] || kill "$wine_xvfb" 2>/dev/null || true
+}
+
+# Makes (or brings up to date) the prefix $1, one of ours, and leaves no Wine process running in it.
+# Only the wineserver of a prefix made here is ever ended, never that of a prefix the user had set.
 wine_prefix() {
-    [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
+    [ -z "${wine_own_prefix:-}" ] || WINEPREFIX="$wine_own_prefix" wineserver -k 2>/dev/null || true
+    wine_own_prefix="$1"
     export WINEPREFIX="$1"
     mkdir -p "$(dirname "$1")"
     wineboot --init >/dev/null 2>&1

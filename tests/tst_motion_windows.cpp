@@ -18,11 +18,25 @@ private slots:
     void cleanupTestCase();
 
 private:
-    // As the Settings app and the Control Panel change it: stored and announced to every window.
+    // Changed for this session only, never stored in the user's profile, and announced to every window
+    // as the Settings app announces it: a killed run leaves the machine's settings as they were.
     static bool setAnimation(bool on)
     {
-        return SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void *>(on ? TRUE : FALSE),
-                                     SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+        if (!SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void *>(on ? TRUE : FALSE), 0))
+            return false;
+        announce(SPI_SETCLIENTAREAANIMATION);
+        return true;
+    }
+    static void announce(UINT setting)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, setting, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+    static bool beep()
+    {
+        BOOL on = FALSE;
+        SystemParametersInfoW(SPI_GETBEEP, 0, &on, 0);
+        return on != FALSE;
     }
     static bool animation()
     {
@@ -32,11 +46,13 @@ private:
     }
 
     bool m_original = true;
+    bool m_originalBeep = true;
 };
 
 void TestMotionWindows::initTestCase()
 {
     m_original = animation();
+    m_originalBeep = beep();
     // Off before the program first asks: what it reads at start.
     QVERIFY(setAnimation(false));
     QVERIFY(!animation());
@@ -58,7 +74,8 @@ void TestMotionWindows::followsChanges()
     QCOMPARE(changes.takeFirst().constFirst().toBool(), false);
 
     // Another setting changing says nothing about motion.
-    QVERIFY(SystemParametersInfoW(SPI_SETBEEP, TRUE, nullptr, SPIF_SENDCHANGE));
+    QVERIFY(SystemParametersInfoW(SPI_SETBEEP, m_originalBeep ? FALSE : TRUE, nullptr, 0));
+    announce(SPI_SETBEEP);
     QTest::qWait(100);
     QCOMPARE(changes.size(), 0);
 }
@@ -78,9 +95,12 @@ void TestMotionWindows::windowsFollow()
     QCOMPARE(emblem->frameIndex(), 0);
 }
 
+// Runs after a failed check too.
 void TestMotionWindows::cleanupTestCase()
 {
     setAnimation(m_original);
+    SystemParametersInfoW(SPI_SETBEEP, m_originalBeep ? TRUE : FALSE, nullptr, 0);
+    announce(SPI_SETBEEP);
 }
 
 QTEST_MAIN(TestMotionWindows)
