@@ -1,7 +1,12 @@
 #include "prediction/catalogue.h"
+#include "prediction/composer.h"
 
+#include <QDebug>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +39,106 @@ bool isPoliteForm(const QString &lowerWord)
         || lowerWord.startsWith(u"ваш");
 }
 
+// An answer shows a time of day, a weekday and a day of month together, so a word in two of them
+// reads as a repeat. The check below compares crude roots rather than whole words.
+
+// Words that carry no content of their own: pronouns, conjunctions, particles, forms of "быть".
+// Words shorter than three letters (prepositions, "не", "и") are left out anyway. Written with "е"
+// for "ё", as words are compared.
+const QSet<QString> stopWords = {
+    u"это"_s,     u"эта"_s,     u"этот"_s,    u"эти"_s,     u"этого"_s,   u"этой"_s,     u"этом"_s,    u"этому"_s,
+    u"этим"_s,    u"эту"_s,     u"тот"_s,     u"того"_s,    u"тому"_s,    u"той"_s,      u"том"_s,     u"тем"_s,
+    u"теми"_s,    u"что"_s,     u"чтобы"_s,   u"как"_s,     u"так"_s,     u"также"_s,    u"тоже"_s,    u"или"_s,
+    u"либо"_s,    u"для"_s,     u"без"_s,     u"при"_s,     u"над"_s,     u"под"_s,      u"про"_s,     u"через"_s,
+    u"после"_s,   u"перед"_s,   u"его"_s,     u"ему"_s,     u"она"_s,     u"они"_s,      u"оно"_s,     u"ней"_s,
+    u"ним"_s,     u"ними"_s,    u"них"_s,     u"нее"_s,     u"кто"_s,     u"кого"_s,     u"кому"_s,    u"чем"_s,
+    u"все"_s,     u"всех"_s,    u"всем"_s,    u"всему"_s,   u"всего"_s,   u"вся"_s,      u"весь"_s,    u"всей"_s,
+    u"всю"_s,     u"который"_s, u"которая"_s, u"которое"_s, u"которые"_s, u"которого"_s, u"которой"_s, u"которому"_s,
+    u"котором"_s, u"которую"_s, u"которых"_s, u"которым"_s, u"уже"_s,     u"еще"_s,      u"лишь"_s,    u"только"_s,
+    u"даже"_s,    u"если"_s,    u"тогда"_s,   u"когда"_s,   u"где"_s,     u"куда"_s,     u"там"_s,     u"тут"_s,
+    u"вот"_s,     u"ведь"_s,    u"пока"_s,    u"себя"_s,    u"себе"_s,    u"собой"_s,    u"свой"_s,    u"своим"_s,
+    u"своей"_s,   u"своих"_s,   u"был"_s,     u"была"_s,    u"было"_s,    u"были"_s,     u"быть"_s,    u"будет"_s,
+    u"будете"_s,  u"будут"_s,   u"будь"_s,    u"будьте"_s,  u"один"_s,    u"одна"_s,     u"одно"_s,    u"одного"_s,
+    u"одной"_s,   u"одном"_s,   u"одну"_s,    u"одним"_s,
+};
+
+// Different words whose crude roots meet.
+const std::pair<const char16_t *, const char16_t *> falseFriends[] = {
+    {u"следа", u"следующего"}, // a trace, the next
+    {u"другом", u"другим"},    // a friend, (an)other
+    {u"другом", u"других"},    // a friend, other
+    {u"другом", u"другое"},    // a friend, the other
+    {u"пятница", u"пятое"},    // Friday, the fifth
+    {u"слова", u"словно"},     // words, as if
+    {u"пору", u"порхайте"},    // a time, flutter
+};
+
+// Case endings of nouns and adjectives, longest first.
+const QStringList endings = {
+    u"ого"_s, u"его"_s, u"ому"_s, u"ему"_s, u"ими"_s, u"ыми"_s, u"ями"_s, u"ами"_s, u"ах"_s, u"ях"_s, u"их"_s,
+    u"ых"_s,  u"ей"_s,  u"ой"_s,  u"ий"_s,  u"ый"_s,  u"ая"_s,  u"яя"_s,  u"ое"_s,  u"ее"_s, u"ые"_s, u"ие"_s,
+    u"ым"_s,  u"им"_s,  u"ом"_s,  u"ем"_s,  u"ую"_s,  u"юю"_s,  u"ам"_s,  u"ям"_s,  u"ов"_s, u"ев"_s, u"а"_s,
+    u"я"_s,   u"о"_s,   u"е"_s,   u"ы"_s,   u"и"_s,   u"у"_s,   u"ю"_s,   u"ь"_s,   u"й"_s,
+};
+
+struct Word
+{
+    QString shown; // as the text has it, to name it in a failure
+    QString plain; // lower case, "ё" as "е"
+    QString root;
+};
+
+// The word less one ending, as long as three letters remain, cut to five letters.
+QString crudeRoot(QString plain)
+{
+    for (const QString &ending : endings) {
+        if (plain.endsWith(ending) && plain.size() - ending.size() >= 3) {
+            plain.chop(ending.size());
+            break;
+        }
+    }
+    return plain.left(5);
+}
+
+// A hyphenated word ("более-менее") is one word.
+QList<Word> contentWords(const QString &text)
+{
+    static const QRegularExpression pattern(u"[А-Яа-яЁё]+(?:-[А-Яа-яЁё]+)*"_s);
+    QList<Word> words;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QString shown = it.next().captured();
+        QString plain = shown.toLower();
+        plain.replace(u'ё', u'е');
+        if (plain.size() < 3 || stopWords.contains(plain) || isPoliteForm(plain))
+            continue;
+        words.append({shown, plain, crudeRoot(plain)});
+    }
+    return words;
+}
+
+// "муж" and "мужу", "людей" and "людям": one root begins the other.
+bool sameWord(const Word &a, const Word &b)
+{
+    for (const auto &[first, second] : falseFriends) {
+        if ((a.plain == first && b.plain == second) || (a.plain == second && b.plain == first))
+            return false;
+    }
+    return a.root.startsWith(b.root) || b.root.startsWith(a.root);
+}
+
+// The first word of `first` that `second` repeats, as "word / word", or an empty string.
+QString sharedWord(const QString &first, const QString &second)
+{
+    const QList<Word> others = contentWords(second);
+    for (const Word &a : contentWords(first)) {
+        for (const Word &b : others) {
+            if (sameWord(a, b))
+                return a.shown + u" / "_s + b.shown;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestCatalogue : public QObject
@@ -50,6 +155,10 @@ private slots:
     void exactTexts_data();
     void exactTexts();
     void textsAreDistinct();
+    void sharedWord_data();
+    void sharedWord();
+    void noWordAcrossLines_data();
+    void noWordAcrossLines();
 };
 
 void TestCatalogue::captions_data()
@@ -297,6 +406,80 @@ void TestCatalogue::textsAreDistinct()
             seen.insert(entry.text);
         }
     }
+}
+
+void TestCatalogue::sharedWord_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("same word") << u"не останется и следа"_s << u"или останется размолвкой"_s
+                               << u"останется / останется"_s;
+    QTest::newRow("case ending") << u"другим близким людям"_s << u"среди незнакомых людей"_s << u"людям / людей"_s;
+    QTest::newRow("short word") << u"или мужу"_s << u"Ваш собственный муж"_s << u"мужу / муж"_s;
+    QTest::newRow("two verbs of one root")
+        << u"Четверг готовит Вам сюрприз"_s << u"Готовьтесь к приезду гостей"_s << u"готовит / Готовьтесь"_s;
+    QTest::newRow("root of five letters")
+        << u"не менее благоприятно"_s << u"предвещает благополучие"_s << u"благоприятно / благополучие"_s;
+    QTest::newRow("two nouns of one root")
+        << u"с другом, знакомым"_s << u"новое знакомство"_s << u"знакомым / знакомство"_s;
+    QTest::newRow("ё written as е") << u"лёгкой размолвкой"_s << u"легко"_s << u"лёгкой / легко"_s;
+    QTest::newRow("polite forms and stop words")
+        << u"Вас ждут, так что это Ваше"_s << u"Вам и тем, что это Ваш"_s << QString();
+    QTest::newRow("false friend") << u"не останется и следа"_s << u"До следующего цикла"_s << QString();
+    QTest::newRow("prefix alone") << u"предвещает ссору"_s << u"Вы давно их предчувствуете"_s << QString();
+}
+
+void TestCatalogue::sharedWord()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, expected);
+
+    QCOMPARE(::sharedWord(first, second), expected);
+}
+
+void TestCatalogue::noWordAcrossLines_data()
+{
+    QTest::addColumn<int>("weekday");
+
+    const QList<catalogue::Entry> weekdays = catalogue::weekdays();
+    for (int weekday = 0; weekday < weekdays.size(); ++weekday)
+        QTest::newRow(qPrintable(weekdays.at(weekday).caption)) << weekday;
+}
+
+// Every answer for this weekday: each day of month with each time of day, three lines as shown.
+void TestCatalogue::noWordAcrossLines()
+{
+    QFETCH(int, weekday);
+
+    const QList<catalogue::Entry> weekdays = catalogue::weekdays();
+    const QList<catalogue::Entry> monthDays = catalogue::monthDays();
+    const QList<catalogue::Entry> dayTimes = catalogue::dayTimes();
+    int repeats = 0;
+    for (int monthDay = 0; monthDay < monthDays.size(); ++monthDay) {
+        for (int dayTime = 0; dayTime < dayTimes.size(); ++dayTime) {
+            const QStringList lines = composer::compose({weekday, monthDay, dayTime}).text.split(composer::lineBreak);
+            QCOMPARE(lines.size(), 3);
+            QStringList shared;
+            for (int i = 0; i < 3; ++i) {
+                for (int j = i + 1; j < 3; ++j) {
+                    const QString words = ::sharedWord(lines[i], lines[j]);
+                    if (!words.isEmpty())
+                        shared << words;
+                }
+            }
+            if (!shared.isEmpty()) {
+                // One line each: a single failure message would be cut short.
+                qWarning().noquote() << u"%1, %2, %3: %4"_s.arg(weekdays.at(weekday).caption,
+                                                                monthDays.at(monthDay).caption,
+                                                                dayTimes.at(dayTime).caption, shared.join(u"; "_s));
+                ++repeats;
+            }
+        }
+    }
+    QVERIFY2(repeats == 0, qPrintable(u"%1 answers repeat a word across their lines"_s.arg(repeats)));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)
