@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what building (and, with --test, testing; with --package, making the .deb) needs on
-# Debian 12 or a close relative; --bench and --screenshot add what bench/run.sh and
-# tools/make_screenshot.sh need.
+# Debian 12 or a close relative; --bench, --screenshot and --reproducible add what bench/run.sh,
+# tools/make_screenshot.sh and scripts/check-reproducible.sh need.
 set -eu
 # libxcb1-dev: the About window's task-bar hint on X11. qt6-translations-l10n: Qt's own texts in Russian.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-translations-l10n"
@@ -21,7 +21,9 @@ case "${1:-}" in
 # bars it draws) on a private X server with a window manager to run it, NSIS for the installer, and
 # tools to read the built files.
 --windows) packages="$packages g++-mingw-w64-x86-64-posix dpkg-dev wine wine64 fonts-wine xvfb openbox xdotool
-    imagemagick x11-utils nsis zip unzip python3-pefile icoutils" ;;
+    imagemagick x11-utils nsis zip unzip python3-pefile icoutils osslsigncode openssl" ;;
+# Two releases compared, and why they differ where they do.
+--reproducible) packages="$packages git diffoscope-minimal" ;;
 esac
 missing=""
 for p in $packages; do

@@ -1,0 +1,49 @@
+#!/bin/sh
+# Proves that a release is reproducible: clones the committed HEAD twice, into folders of different
+# names and depths, runs scripts/release.sh in each, one after the other (so at different times),
+# and compares their SHA256SUMS. Where a package differs, diffoscope says why (in build/reproducible).
+#   scripts/check-reproducible.sh [--no-windows]
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+report="$root/build/reproducible"
+work=$(mktemp -d "$root/build/reproducible-work.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+scripts/install-deps.sh --reproducible
+rm -rf "$report"
+mkdir -p "$report"
+# Both use the Qt for Windows of this checkout: a clone of its own would build it again for an hour.
+QEL_WINDOWS_QT="${QEL_WINDOWS_QT:-$root/build/windows/qt}"
+export QEL_WINDOWS_QT
+
+first="$work/a"
+second="$work/deeper/folder/with a longer name"
+for clone in "$first" "$second"; do
+    git clone -q --no-hardlinks "$root" "$clone"
+    git -C "$clone" checkout -q "$(git rev-parse HEAD)"
+    echo "== release in $clone, at $(date -u '+%H:%M:%S')"
+    "$clone/scripts/release.sh" "$@" >"$report/$(basename "$clone" | tr ' ' _).log" 2>&1 ||
+        { tail -n 30 "$report/$(basename "$clone" | tr ' ' _).log"; exit 1; }
+done
+
+version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+a="$first/build/release/$version"
+b="$second/build/release/$version"
+cp "$a/SHA256SUMS" "$report/SHA256SUMS"
+echo "== SHA256SUMS of the first"
+cat "$a/SHA256SUMS"
+if cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS"; then
+    echo "The same bytes from both clones."
+    exit 0
+fi
+echo "== SHA256SUMS of the second"
+cat "$b/SHA256SUMS"
+for file in "$a"/*; do
+    name=$(basename "$file")
+    [ "$name" = SHA256SUMS ] && continue
+    cmp -s "$file" "$b/$name" && continue
+    echo "$name differs: diffoscope's report in $report/$name.diffoscope.txt"
+    diffoscope --text "$report/$name.diffoscope.txt" "$file" "$b/$name" >/dev/null 2>&1 || true
+done
+exit 1

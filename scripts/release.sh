@@ -1,0 +1,58 @@
+#!/bin/sh
+# Makes the release of the committed HEAD in build/release/VERSION: the source tarball, the Debian
+# package, the Windows installer and zip, and SHA256SUMS over them. Everything is built from the
+# commit's own tarball in fresh folders, with the commit's time as SOURCE_DATE_EPOCH: whoever runs it
+# on the same commit, in whatever folder and at whatever time, gets the same bytes
+# (scripts/check-reproducible.sh proves it). Refuses a work tree with changes.
+#   scripts/release.sh                 all four packages
+#   scripts/release.sh --no-windows    the source tarball and the Debian package only
+# The Windows packages use the Qt for Windows in $QEL_WINDOWS_QT (default build/windows/qt), built
+# there first if need be (scripts/build-windows-qt.sh).
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+windows=yes
+[ "${1:-}" = "--no-windows" ] && windows=no
+if [ -n "$(git status --porcelain)" ]; then
+    echo "The work tree has changes: a release is made of a commit only. Commit or stash them first." >&2
+    exit 1
+fi
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export SOURCE_DATE_EPOCH
+version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+name="qel-predictions-$version"
+out="$root/build/release/$version"
+work=$(mktemp -d "$root/build/release-work.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+rm -rf "$out"
+mkdir -p "$out"
+
+echo "== source tarball of $(git rev-parse --short HEAD)"
+# git writes the same tar for the same commit; gzip -n leaves out its own time and the file's name.
+git archive --format=tar --prefix="$name/" HEAD | gzip -9n >"$out/$name.tar.gz"
+tar -xzf "$out/$name.tar.gz" -C "$work"
+src="$work/$name"
+
+echo "== Debian package"
+"$src/scripts/install-deps.sh" --package
+(
+    cd "$src"
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    cmake -S . -B build/pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+    cmake --build build/pkg
+    cd build/pkg && cpack -G DEB >/dev/null
+)
+cp "$src"/build/pkg/qel-predictions_"$version"_*.deb "$out/"
+
+if [ "$windows" = yes ]; then
+    echo "== Windows installer and zip"
+    QEL_WINDOWS_QT="${QEL_WINDOWS_QT:-$root/build/windows/qt}" "$src/scripts/build-windows.sh" --no-test
+    cp "$src/build/windows/app/$name-setup.exe" "$src/build/windows/app/$name-windows-x64.zip" "$out/"
+fi
+
+(cd "$out" && sha256sum -- * >SHA256SUMS)
+echo "== $out"
+cat "$out/SHA256SUMS"
