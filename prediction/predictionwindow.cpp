@@ -22,14 +22,16 @@
 namespace {
 
 // One toggle button per catalogue entry, its id in the group the entry's index. Created in index
-// order, so a button overlaps the one before it, as drawn.
+// order, so a button overlaps the one before it, as drawn. The group carries the name; each button
+// adds its index to it, since UI Automation tells siblings apart by the names along their parents.
 QButtonGroup *createChoices(QGroupBox *frame, const QString &objectName, const QList<catalogue::Entry> &entries,
                             QRect (*place)(int index))
 {
     auto *group = new QButtonGroup(frame);
+    group->setObjectName(objectName);
     for (int i = 0; i < entries.size(); ++i) {
         auto *button = new widgets::OptionButton(entries[i].caption, frame);
-        button->setObjectName(objectName);
+        button->setObjectName(QStringLiteral("%1(%2)").arg(objectName).arg(i));
         button->setGeometry(place(i));
         button->setAccessibleDescription(frame->title());
         group->addButton(button, i);

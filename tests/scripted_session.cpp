@@ -7,6 +7,7 @@
 #include "prediction/predictionwindow.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,7 +32,10 @@ QLabel *label(QWidget *window, const char *name)
 
 QList<QPushButton *> options(QWidget *window, int group)
 {
-    return window->findChildren<QPushButton *>(QStringLiteral("Option%1").arg(group));
+    QList<QPushButton *> toggles;
+    for (QAbstractButton *toggle : window->findChild<QButtonGroup *>(QStringLiteral("Option%1").arg(group))->buttons())
+        toggles.append(static_cast<QPushButton *>(toggle));
+    return toggles;
 }
 
 QWidget *aboutWindow(const QWidget *main)

@@ -42,15 +42,14 @@ private slots:
     void motionCanBeStopped();
 
 private:
-    QWidget *find(const QString &where, const QString &name, int index = 0) const
+    QWidget *find(const QString &where, const QString &name) const
     {
         QWidget *top = where == QLatin1String("about") ? static_cast<QWidget *>(window->aboutWindow()) : window;
         if (!top)
             return nullptr;
         if (top->objectName() == name)
             return top;
-        const QList<QWidget *> all = top->findChildren<QWidget *>(name);
-        return index < all.size() ? all[index] : nullptr;
+        return top->findChild<QWidget *>(name);
     }
     QStringList tabWalk(int steps) const
     {
@@ -83,40 +82,39 @@ void TestAccessibility::roles_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("index");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("pressable");
 
     QTest::newRow("main window") << "main"
-                                 << "Form1" << 0 << int(QAccessible::Window) << "QEL Предсказания ver. 1.1"
+                                 << "Form1" << int(QAccessible::Window) << "QEL Предсказания ver. 1.1"
                                  << "" << false;
     QTest::newRow("About window") << "about"
-                                  << "about" << 0 << int(QAccessible::Dialog) << author::name << "" << false;
+                                  << "about" << int(QAccessible::Dialog) << author::name << "" << false;
     QTest::newRow("weekday Пн") << "main"
-                                << "Option1" << 0 << int(QAccessible::RadioButton) << "Пн"
+                                << "Option1(0)" << int(QAccessible::RadioButton) << "Пн"
                                 << "День недели" << true;
     QTest::newRow("day 31") << "main"
-                            << "Option2" << 30 << int(QAccessible::RadioButton) << "31"
+                            << "Option2(30)" << int(QAccessible::RadioButton) << "31"
                             << "День месяца" << true;
     QTest::newRow("time Ночь") << "main"
-                               << "Option3" << 3 << int(QAccessible::RadioButton) << "Ночь"
+                               << "Option3(3)" << int(QAccessible::RadioButton) << "Ночь"
                                << "Время дня" << true;
     QTest::newRow("emblem") << "main"
-                            << "Image1" << 0 << int(QAccessible::Graphic) << "Чертёнок"
+                            << "Image1" << int(QAccessible::Graphic) << "Чертёнок"
                             << "Нажмите, чтобы узнать, как связаться с автором" << true;
     QTest::newRow("e-mail") << "about"
-                            << "Label9" << 0 << int(QAccessible::Link) << author::email
-                            << contactlinks::mail().toString() << true;
+                            << "Label9" << int(QAccessible::Link) << author::email << contactlinks::mail().toString()
+                            << true;
     QTest::newRow("web site") << "about"
-                              << "Label10" << 0 << int(QAccessible::Link) << author::webHost
+                              << "Label10" << int(QAccessible::Link) << author::webHost
                               << contactlinks::webSite().toString() << true;
     QTest::newRow("ICQ") << "about"
-                         << "Label4" << 0 << int(QAccessible::Link) << author::icqNumber
+                         << "Label4" << int(QAccessible::Link) << author::icqNumber
                          << contactlinks::icqPage().toString() << true;
     QTest::newRow("other programs") << "about"
-                                    << "Label6" << 0 << int(QAccessible::Link) << "Другие мои программы"
+                                    << "Label6" << int(QAccessible::Link) << "Другие мои программы"
                                     << "Показать список программ" << true;
 }
 
@@ -124,14 +122,13 @@ void TestAccessibility::roles()
 {
     QFETCH(QString, where);
     QFETCH(QString, name);
-    QFETCH(int, index);
     QFETCH(int, role);
     QFETCH(QString, text);
     QFETCH(QString, description);
     QFETCH(bool, pressable);
     QVERIFY(openAbout());
 
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(find(where, name, index));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(find(where, name));
     QVERIFY(iface);
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), text);
@@ -158,7 +155,7 @@ void TestAccessibility::pressAction_data()
                                     << "Label6"
                                     << "" << 0;
     QTest::newRow("weekday Ср") << "main"
-                                << "Option1"
+                                << "Option1(2)"
                                 << "" << 0;
 }
 
@@ -171,7 +168,7 @@ void TestAccessibility::pressAction()
     QVERIFY(openAbout());
     m_handedOver.clear();
 
-    QWidget *target = find(where, name, name == QLatin1String("Option1") ? 2 : 0);
+    QWidget *target = find(where, name);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(target);
     ModalCatcher catcher;
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -180,7 +177,7 @@ void TestAccessibility::pressAction()
     QTRY_COMPARE(catcher.boxes.size(), boxes);
     if (name == QLatin1String("Label6"))
         QVERIFY(find(QStringLiteral("about"), QStringLiteral("Text1"))->isVisible());
-    if (name == QLatin1String("Option1"))
+    if (name == QLatin1String("Option1(2)"))
         QVERIFY(iface->state().checked);
 }
 
@@ -225,7 +222,7 @@ void TestAccessibility::keys_data()
     QTest::newRow("Enter on Help") << "main"
                                    << "Command2" << int(Qt::Key_Return) << "about";
     QTest::newRow("Enter on day 7") << "main"
-                                    << "Option2" << int(Qt::Key_Return) << "chosen";
+                                    << "Option2(6)" << int(Qt::Key_Return) << "chosen";
     QTest::newRow("Escape in the main window") << "main"
                                                << "Command1" << int(Qt::Key_Escape) << "nothing";
 }
@@ -241,7 +238,7 @@ void TestAccessibility::keys()
         QVERIFY(QTest::qWaitForWindowActive(window->aboutWindow()));
     }
     m_handedOver.clear();
-    QWidget *target = find(where, name, name == QLatin1String("Option2") ? 6 : 0);
+    QWidget *target = find(where, name);
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
 

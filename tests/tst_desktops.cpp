@@ -270,7 +270,7 @@ void TestDesktops::bundledFaceWithOnlyDejaVu()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     AboutWindow *about = ::about(window);
-    const QList<QWidget *> widgets {&window, window.findChild<QWidget *>(QStringLiteral("Option3")),
+    const QList<QWidget *> widgets {&window, window.findChild<QWidget *>(QStringLiteral("Option3(0)")),
                                     about->findChild<QWidget *>(QStringLiteral("Label5")),
                                     about->findChild<QWidget *>(QStringLiteral("Text1"))};
     for (const QWidget *widget : widgets) {

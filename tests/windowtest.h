@@ -6,6 +6,7 @@
 #include "widgets/clickablelabel.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -42,9 +43,15 @@ protected:
     QPushButton *predictButton() const { return button("Command1"); }
     QPushButton *helpButton() const { return button("Command2"); }
     QPlainTextEdit *resultBox() const { return window->findChild<QPlainTextEdit *>(QStringLiteral("Text1")); }
+    // A group's toggles in their order: the group is Option1, 2 or 3, its toggles Option1(0) and on.
     QList<QPushButton *> choices(int group) const
     {
-        return window->findChildren<QPushButton *>(QStringLiteral("Option%1").arg(group + 1));
+        QList<QPushButton *> toggles;
+        if (auto *buttons = window->findChild<QButtonGroup *>(QStringLiteral("Option%1").arg(group + 1))) {
+            for (QAbstractButton *toggle : buttons->buttons())
+                toggles.append(static_cast<QPushButton *>(toggle));
+        }
+        return toggles;
     }
 
     // Opens the About window with Help; its blink timer stopped so that tests tick by hand.

@@ -2,21 +2,36 @@
 
 #include "widgets/accessibility.h"
 
-#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace widgets {
 
 namespace {
-QAccessibleInterface *notification(QObject *object)
+
+// Its value is the last message, for a client that reads it on a value change.
+class NotificationInterface : public WidgetInterface
 {
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
-}
+public:
+    explicit NotificationInterface(Announcer *announcer) : WidgetInterface(announcer, QAccessible::Notification) { }
+
+    static QAccessibleInterface *make(QObject *object)
+    {
+        return new NotificationInterface(static_cast<Announcer *>(object));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<Announcer *>(widget())->message();
+        return WidgetInterface::text(t);
+    }
+};
+
 } // namespace
 
 Announcer::Announcer(const QString &name, QWidget *parent) : QWidget(parent), m_label(new QLabel(this))
 {
-    registerAccessibleInterface(staticMetaObject, notification);
+    registerAccessibleInterface(staticMetaObject, NotificationInterface::make);
     setObjectName(QStringLiteral("announcer"));
     setAccessibleName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -41,6 +56,12 @@ void Announcer::announce(const QString &message)
 #else
     hide();
     show();
+#ifdef Q_OS_WIN
+    // Qt's UI Automation bridge passes no showing on; a string value change it raises as a
+    // notification carrying the text (as a change of the Value where the system lacks those).
+    QAccessibleValueChangeEvent event(this, message);
+    QAccessible::updateAccessibility(&event);
+#endif
 #endif
     emit announced(message);
 }

@@ -8,7 +8,8 @@ namespace widgets {
 
 // Hands a message to the screen reader without moving the focus. Where Qt has announcements (6.8
 // and later), it sends one, politely; before that, an invisible notification shows itself anew for
-// every message, which screen readers speak. The message is also the text of a label inside it,
+// every message, which screen readers speak, and on Windows its value changes to the message, which
+// Qt raises as a UI Automation notification. The message is also the text of a label inside it,
 // where braille displays and notification histories look for it.
 class Announcer : public QWidget
 {

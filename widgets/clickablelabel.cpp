@@ -48,7 +48,7 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = PressableInterface::state();
         state.linked = label()->isLink();
         return state;
     }

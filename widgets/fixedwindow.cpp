@@ -4,7 +4,6 @@
 #include "widgets/accessibility.h"
 #include "widgets/fonts.h"
 
-#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -19,7 +18,7 @@ QAccessibleInterface *windowInterface(QObject *object)
 {
     auto *window = static_cast<QWidget *>(object);
     const bool dialog = window->windowType() == Qt::Tool || window->windowType() == Qt::Dialog;
-    return new QAccessibleWidget(window, dialog ? QAccessible::Dialog : QAccessible::Window);
+    return new WidgetInterface(window, dialog ? QAccessible::Dialog : QAccessible::Window);
 }
 
 } // namespace

@@ -11,6 +11,14 @@ namespace widgets {
 
 namespace {
 
+// Qt's UI Automation bridge gives whatever is checkable a Toggle pattern, which a radio button must
+// not have: it is chosen, never toggled off.
+#ifdef Q_OS_WIN
+constexpr bool checkableState = false;
+#else
+constexpr bool checkableState = true;
+#endif
+
 // Only one button of a group can be down: that is a radio button, whatever it looks like.
 class OptionButtonInterface : public PressableInterface
 {
@@ -26,8 +34,8 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
+        QAccessible::State state = PressableInterface::state();
+        state.checkable = checkableState;
         state.checked = button()->isChecked();
         return state;
     }

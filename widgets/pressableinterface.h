@@ -1,30 +1,30 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "widgets/accessibility.h"
 
 namespace widgets {
 
 // What screen readers see of a control with a caption and a press action that does what a click does.
-class PressableInterface : public QAccessibleWidget
+class PressableInterface : public WidgetInterface
 {
 public:
-    using QAccessibleWidget::QAccessibleWidget;
+    using WidgetInterface::WidgetInterface;
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return caption();
-        return QAccessibleWidget::text(t);
+        return WidgetInterface::text(t);
     }
 
-    QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override { return QStringList {pressAction()} + WidgetInterface::actionNames(); }
 
     void doAction(const QString &action) override
     {
         if (action == pressAction())
             press();
         else
-            QAccessibleWidget::doAction(action);
+            WidgetInterface::doAction(action);
     }
 
 protected:
