@@ -29,6 +29,7 @@ private slots:
 
     void roles_data();
     void roles();
+    void siblingsNamedApart();
     void pressAction_data();
     void pressAction();
     void aboutTabChain();
@@ -136,6 +137,29 @@ void TestAccessibility::roles()
         QCOMPARE(iface->text(QAccessible::Description), description);
     QAccessibleActionInterface *actions = iface->actionInterface();
     QCOMPARE(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()), pressable);
+}
+
+// Windows' UI Automation builds its AutomationId from the object names along the parents, and tools
+// and screen readers tell siblings apart by it.
+void TestAccessibility::siblingsNamedApart()
+{
+    AboutWindow *about = openAbout();
+    QVERIFY(about);
+    about->widen();
+    for (QWidget *top : {static_cast<QWidget *>(window), static_cast<QWidget *>(about)}) {
+        QList<QWidget *> parents = top->findChildren<QWidget *>();
+        parents << top;
+        for (const QWidget *parent : std::as_const(parents)) {
+            QStringList names;
+            for (const QObject *child : parent->children()) {
+                if (!child->isWidgetType() || child->objectName().isEmpty())
+                    continue;
+                QVERIFY2(!names.contains(child->objectName()),
+                         qPrintable(parent->objectName() + QLatin1Char('.') + child->objectName()));
+                names << child->objectName();
+            }
+        }
+    }
 }
 
 void TestAccessibility::pressAction_data()
