@@ -389,13 +389,13 @@ void TestUiAutomationWindows::predict()
     const auto forget = qScopeGuard([&recorder] { recorder.raised.clear(); });
     ModalCatcher catcher;
     const Element *predictButton = find(tree, QStringLiteral("Form1.Command1"));
-    QVERIFY(predictButton && uiaprobe::invoke(predictButton->provider.Get()));
-    QCOMPARE(catcher.boxes.size(), prophecy.nothingChosen ? 1 : 0);
-
     const Element *box = find(tree, QStringLiteral("Form1.Text1"));
-    QVERIFY(box);
-    QCOMPARE(uiaprobe::valueOf(box->provider.Get()), shown(prophecy.text));
+    QVERIFY(predictButton && box);
+    // Qt presses a push button as a click shown for a moment: the prophecy comes a little later.
+    QVERIFY(uiaprobe::invoke(predictButton->provider.Get()));
+    QTRY_COMPARE(uiaprobe::valueOf(box->provider.Get()), shown(prophecy.text));
     QCOMPARE(uiaprobe::documentText(box->provider.Get()), shown(prophecy.text));
+    QCOMPARE(catcher.boxes.size(), prophecy.nothingChosen ? 1 : 0);
 
     // Announced by the notification element, as a UI Automation notification where the system has
     // them, else as its Value's change; the focus stays on Predict.
