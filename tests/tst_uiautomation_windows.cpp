@@ -108,8 +108,8 @@ void TestUiAutomationWindows::elements_data()
     QTest::addColumn<QString>("value");
 
     // Qt gives every element but static text a Value pattern and whatever has an action interface an
-    // Invoke pattern; those of Qt's own interfaces (group boxes, push buttons, text boxes, the plain
-    // label) keep them writable and invokable.
+    // Invoke pattern; Qt's own interfaces of group boxes and push buttons keep the Value writable, and
+    // those of text boxes and pictures offer Invoke without an action behind it.
     const QString qtButton = QStringLiteral("Invoke Value(writable)");
     const QString toggle = QStringLiteral("Invoke SelectionItem Value");
     const QString link = QStringLiteral("Invoke Value");
@@ -192,7 +192,7 @@ void TestUiAutomationWindows::elements_data()
     QTest::newRow("photo") << "wide"
                            << "about.Picture1"
                            << "Image"
-                           << "Фотография автора" << false << qtButton << "";
+                           << "Фотография автора" << false << link << "";
     QTest::newRow("description gone") << "wide"
                                       << "about.Text2"
                                       << ""
@@ -282,7 +282,7 @@ void TestUiAutomationWindows::wholeTree()
     QCOMPARE(uiaprobe::focusOf(tree.constFirst().provider.Get()), focus);
 
     // No writable value but where Qt's own interfaces describe the element.
-    const QStringList qtDescribed {"QGroupBox", "LinkPanel", "QPushButton", "QWidget", "QScrollBar", "QLabel"};
+    const QStringList qtDescribed {"QGroupBox", "LinkPanel", "QPushButton", "QWidget", "QScrollBar"};
     for (const Element &element : tree) {
         if (element.patterns.contains(QLatin1String("Value(writable)")))
             QVERIFY2(qtDescribed.contains(element.className), qPrintable(element.line()));
