@@ -218,15 +218,14 @@ sys.exit(not (gui == 2 and console == 3))' "$shipped/qel-predictions.exe" "$ship
 
 # Typed into cmd, "qel-predictions" is the console starter (.com comes before .exe): each answer is
 # printed before the next prompt, with the exit statuses of Linux (0, 2 for a wrong option, 0).
-# Typed, not run from a batch file, where cmd would wait for any program.
-typed_into_cmd() {
-    for option in --version --frobnicate --help; do
-        printf 'qel-predictions %s\r\necho status %%ERRORLEVEL%%\r\n' "$option"
-    done
-    printf 'exit\r\n'
-}
-typed_into_cmd | (cd "$parent/QEL Предсказания 1.1" && script -qc 'wine cmd' /dev/null) |
-    sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' >"$work/console.txt"
+# Typed at cmd's prompt (its commands read from standard input, no /c), not run from a batch file,
+# where cmd would wait for any program. Each prompt taken off the line it shares with what follows it.
+for option in --version --frobnicate --help; do
+    printf 'qel-predictions %s\r\necho status %%ERRORLEVEL%%\r\n' "$option"
+done >"$work/typed.txt"
+printf 'exit\r\n' >>"$work/typed.txt"
+(cd "$parent/QEL Предсказания 1.1" && wine cmd <"$work/typed.txt" 2>&1) |
+    tr -d '\r' | sed 's/^[A-Z]:\\[^>]*>//' >"$work/console.txt"
 console_says() { grep -Fqx -- "$1" "$work/console.txt" || { cat "$work/console.txt"; return 1; }; }
 # Line $1 comes before line $2 in the console.
 in_order() {
