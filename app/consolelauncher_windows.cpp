@@ -2,9 +2,8 @@
 // so its answers to --help or a wrong option would come after the prompt and its exit status would be
 // lost. This console program, found before the .exe beside it when "qel-predictions" is typed, starts
 // the .exe with the same arguments on its own standard handles, waits for it and returns its status.
-#include <windows.h>
-
 #include <string>
+#include <windows.h>
 
 namespace {
 

@@ -2,9 +2,20 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace startup {
+
+QString unknownPlatformMessage(const QStringList &names, const QStringList &offered)
+{
+    const QString quoted = names.join(QStringLiteral("», «"));
+    QString text = names.size() == 1
+        ? QCoreApplication::translate("startup", "платформа Qt «%1» не найдена.\n").arg(quoted)
+        : QCoreApplication::translate("startup", "платформы Qt «%1» не найдены.\n").arg(quoted);
+    if (!offered.isEmpty())
+        text += QCoreApplication::translate("startup", "Доступные платформы: %1.\n")
+                    .arg(offered.join(QStringLiteral(", ")));
+    return text;
+}
 
 QString unknownPlatformMessage(const QString &verdict)
 {
@@ -17,14 +28,9 @@ QString unknownPlatformMessage(const QString &verdict)
         names << it.next().captured(1);
     if (names.isEmpty())
         return {};
-    const QString quoted = names.join(QStringLiteral("», «"));
-    QString text = names.size() == 1
-        ? QCoreApplication::translate("startup", "платформа Qt «%1» не найдена.\n").arg(quoted)
-        : QCoreApplication::translate("startup", "платформы Qt «%1» не найдены.\n").arg(quoted);
     const QRegularExpressionMatch offered = available.match(verdict);
-    if (offered.hasMatch())
-        text += QCoreApplication::translate("startup", "Доступные платформы: %1.\n").arg(offered.captured(1));
-    return text;
+    return unknownPlatformMessage(names,
+                                  offered.hasMatch() ? offered.captured(1).split(QStringLiteral(", ")) : QStringList());
 }
 
 } // namespace startup

@@ -7,6 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 report="$root/build/reproducible"
+mkdir -p "$root/build"
 work=$(mktemp -d "$root/build/reproducible-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM

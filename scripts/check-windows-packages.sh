@@ -122,12 +122,16 @@ program_runs() {
     wine "$programs/qel-predictions.exe" >/dev/null 2>&1 &
     wine_find_window "$title" >/dev/null
 }
-# Runs "$@" (an install or an uninstall) while the program is open: it must fail and change nothing.
+# Runs the Windows command line $1 (an install or an uninstall) while the program is open: it must
+# fail and change nothing. From a batch file: wine would quote the uninstaller's "_?=" argument,
+# which NSIS then no longer reads, and cmd waits for the program and hands its status on.
 refused_while_running() {
     program_runs || return 1
     snapshot >"$work/before"
+    printf '%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/while-running.bat"
     status=0
-    wine "$@" || status=$?
+    wine cmd /c 'C:\while-running.bat' >/dev/null 2>&1 || status=$?
+    rm "$WINEPREFIX/drive_c/while-running.bat"
     wineserver -k
     snapshot >"$work/after"
     echo "exit status $status"
@@ -158,9 +162,9 @@ installs "$setup"
 check "the same version again: one entry" test "$(entries_named)" = 1
 check "the same version again: the same files" installed_as_shipped
 check "install while the program runs: refused (exit status not 0), nothing changed" \
-    refused_while_running "$setup" /S
+    refused_while_running "\"$(winepath -w "$setup")\" /S"
 check "uninstall while the program runs: refused (exit status not 0), nothing changed" \
-    refused_while_running "$programs/uninstall.exe" /S '_?=C:\Program Files\QEL Predictions'
+    refused_while_running '"C:\Program Files\QEL Predictions\uninstall.exe" /S _?=C:\Program Files\QEL Predictions'
 printf 'мои заметки\r\n' >"$programs/заметки.txt"
 wine "$programs/uninstall.exe" /S
 wineserver -w
@@ -218,15 +222,14 @@ sys.exit(not (gui == 2 and console == 3))' "$shipped/qel-predictions.exe" "$ship
 
 # Typed into cmd, "qel-predictions" is the console starter (.com comes before .exe): each answer is
 # printed before the next prompt, with the exit statuses of Linux (0, 2 for a wrong option, 0).
-# Typed, not run from a batch file, where cmd would wait for any program.
-typed_into_cmd() {
-    for option in --version --frobnicate --help; do
-        printf 'qel-predictions %s\r\necho status %%ERRORLEVEL%%\r\n' "$option"
-    done
-    printf 'exit\r\n'
-}
-typed_into_cmd | (cd "$parent/QEL Предсказания 1.1" && script -qc 'wine cmd' /dev/null) |
-    sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' >"$work/console.txt"
+# Typed at cmd's prompt (its commands read from standard input, no /c), not run from a batch file,
+# where cmd would wait for any program. Each prompt taken off the line it shares with what follows it.
+for option in --version --frobnicate --help; do
+    printf 'qel-predictions %s\r\necho status %%ERRORLEVEL%%\r\n' "$option"
+done >"$work/typed.txt"
+printf 'exit\r\n' >>"$work/typed.txt"
+(cd "$parent/QEL Предсказания 1.1" && wine cmd <"$work/typed.txt" 2>&1) |
+    tr -d '\r' | sed 's/^[A-Z]:\\[^>]*>//' >"$work/console.txt"
 console_says() { grep -Fqx -- "$1" "$work/console.txt" || { cat "$work/console.txt"; return 1; }; }
 # Line $1 comes before line $2 in the console.
 in_order() {

@@ -8,12 +8,15 @@ build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 signed="$(dirname "$build")/signed"
 work=$(mktemp -d)
+# The certificate's path stays the same from run to run, so that the signed build keeps its settings
+# and signs again whenever the file is made anew.
+certificate="$(dirname "$build")/throwaway-certificate"
 failures=0
 checks=0
 . "$root/scripts/wine-session.sh"
 cleanup() {
     wine_stop
-    rm -rf "$work"
+    rm -rf "$work" "$certificate"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -31,12 +34,14 @@ check() { # description, then the command that must succeed
     fi
 }
 
+rm -rf "$certificate"
+mkdir -p "$certificate"
 openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=QEL throwaway test certificate" \
     -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
-printf 'throwaway\n' >"$work/password"
-openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/cert.p12" \
-    -passout "file:$work/password"
-export QEL_SIGN_PASSWORD_FILE="$work/password"
+printf 'throwaway\n' >"$certificate/password"
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$certificate/cert.p12" \
+    -passout "file:$certificate/password"
+export QEL_SIGN_PASSWORD_FILE="$certificate/password"
 unset QEL_SIGN_TIMESTAMP_URL
 
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
@@ -46,7 +51,7 @@ QEL_WINDOWS_QT=$(cache CMAKE_PREFIX_PATH) cmake -S "$root" -B "$signed" -G Ninja
     -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)" \
     -DQEL_QT_SOURCE="$(cache QEL_QT_SOURCE)" \
     -DBUILD_TESTING=OFF \
-    -DQEL_SIGN_PKCS12="$work/cert.p12" >/dev/null
+    -DQEL_SIGN_PKCS12="$certificate/cert.p12" >/dev/null
 cmake --build "$signed" >/dev/null
 (cd "$signed" && cpack -G "NSIS;ZIP" >/dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$signed/CMakeCache.txt")

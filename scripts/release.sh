@@ -22,6 +22,7 @@ export SOURCE_DATE_EPOCH
 version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 name="qel-predictions-$version"
 out="$root/build/release/$version"
+mkdir -p "$root/build"
 work=$(mktemp -d "$root/build/release-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM

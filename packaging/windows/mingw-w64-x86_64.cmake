@@ -20,10 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The same bytes from any folder and at any time: no build path in the objects, no link time in the
-# PE header.
+# PE header. The flags reach a shell as they stand: quoted, a folder's name may hold blanks.
 foreach(lang C CXX)
     set(CMAKE_${lang}_FLAGS_INIT
-        "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
+        "'-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.' '-ffile-prefix-map=${CMAKE_BINARY_DIR}=.'")
 endforeach()
 foreach(kind EXE SHARED MODULE)
     set(CMAKE_${kind}_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
