@@ -303,8 +303,13 @@ struct Element
         QString text = QString(depth * 2, QLatin1Char(' ')) + controlType + QLatin1Char(' ')
             + (name.isNull() ? QString() : QLatin1Char('"') + name + QLatin1Char('"')) + QStringLiteral("  id=")
             + automationId + QStringLiteral("  ") + className;
-        if (focusable || focused)
-            text += focused ? QStringLiteral("  [focusable, focused]") : QStringLiteral("  [focusable]");
+        QStringList flags;
+        if (focusable)
+            flags << QStringLiteral("focusable");
+        if (focused)
+            flags << QStringLiteral("focused");
+        if (!flags.isEmpty())
+            text += QStringLiteral("  [") + flags.join(QStringLiteral(", ")) + QLatin1Char(']');
         if (!patterns.isEmpty())
             text += QStringLiteral("  {") + patterns + QLatin1Char('}');
         if (!value.isEmpty())
