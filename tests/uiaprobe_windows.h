@@ -1,10 +1,10 @@
 #pragma once
 
-// Qt's UI Automation providers as a screen reader meets them, reached from inside the process: a UIA
-// client in another process cannot walk them under Wine. The first bytes of a few functions of
-// uiautomationcore.dll become a jump to the recorders below, so that what Qt hands to them lands
-// here: the root provider a window answers WM_GETOBJECT with, and the events Qt raises. Whatever
-// resolves those functions, at load time or at run time, reaches the recorders.
+// Qt's UI Automation providers as a screen reader meets them, reached from inside the process, as
+// Windows' UI Automation core receives them, without a client in another process. The first bytes
+// of a few functions of uiautomationcore.dll become a jump to the recorders below, so that what Qt
+// hands to them lands here: the root provider a window answers WM_GETOBJECT with, and the events Qt
+// raises. Whatever resolves those functions, at load time or at run time, reaches the recorders.
 
 #include <QHash>
 #include <QList>
