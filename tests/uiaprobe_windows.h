@@ -175,8 +175,8 @@ inline HRESULT WINAPI raiseNotificationEvent(IRawElementProviderSimple *source, 
 
 } // namespace replacement
 
-// Makes `function` of `module` jump to `to`: mov rax, to; jmp rax. Every function replaced here is
-// longer than those 12 bytes.
+// Makes `function` of `module` jump to `to`: mov rax, to; jmp rax. In Wine 8's uiautomationcore.dll
+// every function replaced here is longer than those 12 bytes.
 inline bool redirect(HMODULE module, const char *function, const void *to)
 {
 #if defined(__x86_64__) || defined(_M_X64)
