@@ -1,8 +1,9 @@
 #!/bin/bash
-# Runs the README's test command (scripts/test.sh) on the committed HEAD in a fresh root of another
-# Debian release, made with debootstrap from the Debian archive and cached between runs.
+# Runs the README's test command (scripts/test.sh), or with --windows the Windows command
+# (scripts/build-windows.sh), on the committed HEAD in a fresh root of another Debian release, made
+# with debootstrap from the Debian archive and cached between runs.
 #
-#   scripts/test-in-debian.sh [--keep] [--reuse] [--refresh] SUITE
+#   scripts/test-in-debian.sh [--keep] [--reuse] [--refresh] [--windows] SUITE
 #   scripts/test-in-debian.sh [--refresh] SUITE --shell [-- COMMAND...]
 #
 # SUITE is bookworm, trixie or forky. Needs root (debootstrap, mount, chroot).
@@ -15,6 +16,8 @@ Usage: scripts/test-in-debian.sh [OPTIONS] SUITE [--shell [-- COMMAND...]]
 Clones the current commit into a fresh root of the Debian SUITE (bookworm, trixie or forky) and
 runs scripts/test.sh there as root with a clean environment.
 
+  --windows   run scripts/build-windows.sh instead: Qt for Windows from the SUITE's own qt6-base
+              source (kept between runs), the suites under the SUITE's Wine, the packages
   --keep      leave the clone and its builds in the root (/root/qel) for inspection
   --reuse     run in the root left by the last run (packages installed) instead of a fresh copy
   --refresh   make the cached debootstrap root afresh
@@ -23,7 +26,8 @@ runs scripts/test.sh there as root with a clean environment.
   -h, --help  show this
 
 Roots live under build/debian-roots/SUITE (or $QEL_DEBIAN_ROOTS/SUITE): base/ is debootstrap's
-output, root/ the copy the tests ran in, apt-archives/ the downloaded packages, logs/ one log a run.
+output, root/ the copy the tests ran in, apt-archives/ the downloaded packages, logs/ one log a run,
+windows-cache/ the Qt for Windows that --windows builds.
 The archive and its security archive are those that this machine's apt sources name for its own
 release, unless $QEL_DEBIAN_MIRROR and $QEL_DEBIAN_SECURITY_MIRROR name others.
 EOF
@@ -36,6 +40,7 @@ die() {
 
 args=("$@")
 keep=0 reuse=0 refresh=0 shell=0 suite=""
+run=scripts/test.sh
 cmd=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -43,6 +48,7 @@ while [ $# -gt 0 ]; do
     --reuse) reuse=1 ;;
     --refresh) refresh=1 ;;
     --shell) shell=1 ;;
+    --windows) run=scripts/build-windows.sh ;;
     -h | --help)
         usage
         exit 0
@@ -232,6 +238,9 @@ mount_in_root /dev/pts --bind /dev/pts
 mount_in_root /dev/shm -t tmpfs tmpfs
 mount_in_root /tmp -t tmpfs tmpfs
 mount_in_root /var/cache/apt/archives --bind "$dir/apt-archives"
+# Qt for Windows takes an hour to build: it outlives the root's copy, as the downloads do.
+mkdir -p "$dir/windows-cache"
+mount_in_root /root/windows-cache --bind "$dir/windows-cache"
 cp -L /etc/resolv.conf "$work/etc/resolv.conf"
 
 in_root() {
@@ -252,10 +261,11 @@ git -C "$work/root/qel" fetch -q "$repo" HEAD
 git -C "$work/root/qel" -c advice.detachedHead=false checkout -q --detach "$commit"
 
 log=$dir/logs/$(date +%Y%m%d-%H%M%S)-${commit:0:10}.log
-echo "== $suite, commit ${commit:0:10}, log $log"
+echo "== $suite, $run, commit ${commit:0:10}, log $log"
 started=$SECONDS
 status=0
-in_root /bin/sh -c 'cd /root/qel && exec scripts/test.sh' </dev/null 2>&1 |
+in_root /usr/bin/env QEL_WINDOWS_QT=/root/windows-cache/qt /bin/sh -c 'cd /root/qel && exec "$1"' sh "$run" \
+    </dev/null 2>&1 |
     while IFS= read -r line; do
         t=$((SECONDS - started))
         printf '[%3d:%02d] %s\n' $((t / 60)) $((t % 60)) "$line"
@@ -266,7 +276,7 @@ elapsed=$((SECONDS - started))
 qt=$(in_root dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo "not installed")
 echo
 echo "== Summary: $suite, Qt $qt, commit ${commit:0:10}"
-grep -E '^\[[ 0-9:]+\] (== |[0-9]+% tests passed|Total Test time|The following tests|Errors while running|[[:space:]]+[0-9]+ - )' \
+grep -E '^\[[ 0-9:]+\] (== |Building Qt|[0-9]+ passed, [0-9]+ failed|[0-9]+% tests passed|Total Test time|The following tests|Errors while running|[[:space:]]+[0-9]+ - )' \
     "$log" || true
 if [ $status -eq 0 ]; then
     echo "PASS in $(duration $elapsed)"
