@@ -12,17 +12,17 @@ namespace {
 constexpr int minimumWidth = 260;
 } // namespace
 
-void messageBox(QWidget *parent, const QString &prompt, const QString &title)
+QMessageBox *newMessageBox(QWidget *parent, const QString &prompt, const QString &title)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("messageBox"));
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("messageBox"));
     // Some desktop themes decorate dialog buttons with pictures; this box shows none.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+    box->button(QMessageBox::Ok)->setIcon(QIcon());
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         grid->addItem(new QSpacerItem(minimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
                       1, grid->columnCount());
     }
-    box.exec();
+    return box;
 }
 
 void errorBox(QWidget *parent, const QString &prompt)

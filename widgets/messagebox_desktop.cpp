@@ -1,0 +1,15 @@
+#include "widgets/messagebox.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+namespace widgets {
+
+void messageBox(QWidget *parent, const QString &prompt, const QString &title)
+{
+    const std::unique_ptr<QMessageBox> box(newMessageBox(parent, prompt, title));
+    box->exec();
+}
+
+} // namespace widgets
