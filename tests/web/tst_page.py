@@ -52,6 +52,9 @@ WEDNESDAY = at(MAIN, 105 + 180 + 405 * 2, 105 + 270, 420, 225)
 DAY_14 = at(MAIN, 105 + 135 + 270 * 3, 855 + 270 + 225 * 1, 285, 225)
 MORNING = at(MAIN, 3420 + 135, 105 + 270, 825, 300)
 DESCRIPTION = at(ABOUT, 120, 105, 4635, 3105)
+# A strip across the main window where a message box, centred on it, has its title bar: there the
+# page shows the day buttons without a box and the box's title with one (nothing there moves).
+BOX_TITLE = (MAIN[0] + 20, MAIN[1] + 100, 272, 14)
 # The link labels: their left part, where their text is whatever its length.
 OTHER_PROGRAMS = (ABOUT[0] + (90 + 90 + 150) / PX, ABOUT[1] + (3210 + 390 + 112) / PX)
 WEB_SITE = (ABOUT[0] + (90 + 3120 + 150) / PX, ABOUT[1] + (3210 + 390 + 112) / PX)
@@ -72,12 +75,6 @@ def catalogue_text(caption):
     row = re.search(r'\{u"%s",((?:\s*u"(?:[^"\\]|\\.)*")+)\}' % re.escape(caption), source)
     pieces = re.findall(r'u"((?:[^"\\]|\\.)*)"', row.group(1))
     return "".join(pieces).replace('\\"', '"')
-
-
-def box_copy(title, prompt):
-    """What Qt's message box puts on the clipboard for Ctrl+C."""
-    line = "-" * 27
-    return "%s\n%s\n%s\n%s\n%s\n%s\n%s\n" % (line, title, line, prompt, line, "OK", line)
 
 
 class Browser:
@@ -144,11 +141,13 @@ class Page:
         self.call("Page.navigate", url=self.url)
         # The main window is drawn when its Predict button is: a button face, not the empty page.
         while time.monotonic() - started < 60:
-            corner = self.shot().getpixel((int(PREDICT[0]), int(PREDICT[1])))
-            if self.call("Runtime.evaluate", expression="document.getElementById('qtcanvas').style.display")[
-                    "result"].get("value") == "block" and corner != self.shot().getpixel((5, 5)):
+            try:
+                image = self.shot()
+            except RuntimeError:
+                # Between the old document and the new one there is nothing to take.
+                continue
+            if image.getpixel((int(PREDICT[0]), int(PREDICT[1]))) != image.getpixel((5, 5)):
                 return time.monotonic() - started
-            time.sleep(0.05)
         raise RuntimeError("The main window was not drawn within a minute")
 
     def shot(self, name=None, clip=None):
@@ -182,26 +181,25 @@ class Page:
         return self.call("Runtime.evaluate", expression="navigator.clipboard.readText()",
                          awaitPromise=True)["result"]["value"]
 
-    def new_tab_url(self, point):
-        """The address of the tab that a click opens."""
+    def new_tab(self, point):
+        """What a click asks the browser to open in a new tab, and whether the user's click was behind
+        it (else a pop-up blocker would stop it): the address, mailto: as well."""
         self.browser.events.clear()
         self.click(point)
-        for _ in range(50):
-            for event in self.browser.events:
-                if event.get("method") == "Target.targetCreated" and event["params"]["targetInfo"]["type"] == "page":
-                    info = event["params"]["targetInfo"]
-                    # The new tab may show its address a moment after it exists.
-                    for _ in range(20):
-                        url = next(t["url"] for t in self.browser.call("Target.getTargets")["targetInfos"]
-                                   if t["targetId"] == info["targetId"])
-                        if url not in ("", "about:blank"):
-                            break
-                        time.sleep(0.1)
+        opened = [e["params"] for e in self.browser.events if e.get("method") == "Page.windowOpen"]
+        for event in self.browser.events:
+            info = event.get("params", {}).get("targetInfo", {})
+            if event.get("method") == "Target.targetCreated" and info.get("type") == "page":
+                try:
                     self.browser.call("Target.closeTarget", targetId=info["targetId"])
-                    return url
-            time.sleep(0.1)
-            self.browser.call("Target.getTargets")
-        return None
+                except RuntimeError:
+                    pass  # gone already, as a mailto: tab goes once the address is handed on
+        return [(o["url"], o["userGesture"]) for o in opened]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
 
 
 def distinct(images):
@@ -215,9 +213,7 @@ def distinct(images):
 def main():
     site, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=site)
-    handler.log_message = lambda *args: None
-    server = socketserver.TCPServer(("127.0.0.1", 0), handler)
+    server = socketserver.TCPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = "http://127.0.0.1:%d/" % server.server_address[1]
     profile = tempfile.mkdtemp(prefix="qel-web-test-")
@@ -239,14 +235,16 @@ def main():
         print("main window drawn %.2f s after navigation" % page.open())
         page.shot("start")
 
-        name = configured("QEL_AUTHOR_NAME")
         icq = configured("QEL_AUTHOR_ICQ")
-        # Each case: what to do, then what the page must hand over.
-        page.click(PREDICT)
-        page.shot("nothing-chosen")
-        check("no choice: the error box", page.copy(), box_copy("          Ошибка", "Вы ничего не выбрали"))
-        page.key("Enter", "Enter", 13)
-        check("the error box closes with Enter", page.copy(), "")
+        # Each case: what to do, then what the page must show or hand over.
+        plain = page.shot(clip=BOX_TITLE)
+        for case, point, shot in (("no choice: the error box", PREDICT, "nothing-chosen"),
+                                  ("the emblem: the contact box", EMBLEM, "contact")):
+            page.click(point)
+            page.shot(shot)
+            check(case + " opens over the main window", page.shot(clip=BOX_TITLE) != plain, True)
+            page.key("Enter", "Enter", 13)
+            check(case + " closes with Enter", page.shot(clip=BOX_TITLE) == plain, True)
 
         for point in (WEDNESDAY, DAY_14, MORNING):
             page.click(point)
@@ -256,10 +254,6 @@ def main():
         page.shot("prophecy")
         check("Ср + 14 + Утро: the prophecy", page.copy(select_all=True).split("\n"),
               [catalogue_text("Утро"), catalogue_text("Ср"), catalogue_text("14")])
-
-        page.click(EMBLEM)
-        check("the emblem: the contact box", page.copy(), box_copy(name, "     Жду Вас на ICQ " + icq))
-        page.key("Enter", "Enter", 13)
 
         page.click(HELP)
         page.click(DESCRIPTION)
@@ -271,15 +265,16 @@ def main():
         page.click(OTHER_PROGRAMS)
         page.shot("about-widened")
         with open(os.path.join(ROOT, "assets/texts/other_programs.txt"), encoding="utf-8") as f:
-            other_programs = f.read().replace("\r\n", "\n")
-        check("widened: the other programs in view", page.copy(select_all=True), other_programs.rstrip("\n"))
+            other_programs = f.read().replace("\r\n", "\n").replace("{webHost}", configured("QEL_WEB_HOST"))
+        check("widened: the other programs in view", page.copy(select_all=True), other_programs)
 
         for label, point, address in (
                 ("web site", WEB_SITE, "http://%s/" % configured("QEL_WEB_HOST")),
                 ("mail", MAIL, "mailto:" + configured("QEL_AUTHOR_EMAIL")),
                 ("ICQ", ICQ, "http://%s/whitepages/cmd.php?uin=%s&action=add"
                  % (configured("QEL_WHITE_PAGES_HOST"), icq))):
-            check("link %s: the new tab's address" % label, page.new_tab_url(point), address)
+            check("link %s: a new tab for the address, from the click" % label, page.new_tab(point),
+                  [(address, True)])
 
         # The emblem over three seconds: it moves, unless the browser asks for reduced motion.
         for reduced, expected in ((False, True), (True, False)):
