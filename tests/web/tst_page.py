@@ -160,8 +160,11 @@ class Page:
         return image.convert("RGB")
 
     def click(self, point):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1], button="left", clickCount=1)
+        # The pointer comes to the place first, as a hand on a mouse brings it: Qt's title bars
+        # press their buttons only under a pointer that has moved there.
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
+                      button="none" if kind == "mouseMoved" else "left", clickCount=0 if kind == "mouseMoved" else 1)
         time.sleep(0.3)
 
     def key(self, key, code, vk, ctrl=False):
@@ -276,16 +279,28 @@ def main():
             check("link %s: a new tab for the address, from the click" % label, page.new_tab(point),
                   [(address, True)])
 
-        # The emblem over three seconds: it moves, unless the browser asks for reduced motion.
-        for reduced, expected in ((False, True), (True, False)):
-            page.open(reduced_motion=reduced)
+        # The emblem over three seconds: it moves, unless the browser asks for reduced motion, at
+        # the start or while the page is open.
+        def emblem_moves():
             clip = (MAIN[0] + 2205 // PX, MAIN[1] + 2070 // PX, 19, 24)
             frames = []
             for _ in range(12):
                 frames.append(page.shot(clip=clip))
                 time.sleep(0.25)
-            check("emblem moves with prefers-reduced-motion %s" % ("reduce" if reduced else "no-preference"),
-                  distinct(frames) > 1, expected)
+            return distinct(frames) > 1
+
+        for when, setting, expected in (("at the start", "no-preference", True),
+                                        ("set while open", "reduce", False),
+                                        ("at the start", "reduce", False),
+                                        ("set while open", "no-preference", True)):
+            if when == "at the start":
+                page.open(reduced_motion=setting == "reduce")
+            else:
+                page.call("Emulation.setEmulatedMedia",
+                          features=[{"name": "prefers-reduced-motion", "value": setting}])
+            check("prefers-reduced-motion %s %s: the emblem %s" % (setting, when, "moves" if expected else "stays"),
+                  emblem_moves(), expected)
+
     finally:
         if browser:
             browser.close()
