@@ -13,6 +13,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import socketserver
 import subprocess
 import sys
@@ -215,6 +216,8 @@ def distinct(images):
 
 def main():
     site, shots = sys.argv[1], sys.argv[2]
+    # Chromium, the server and the profile go on any exit, a stop from outside too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     os.makedirs(shots, exist_ok=True)
     server = socketserver.TCPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
     threading.Thread(target=server.serve_forever, daemon=True).start()
