@@ -282,15 +282,20 @@ def main():
             check("link %s: a new tab for the address, from the click" % label, page.new_tab(point),
                   [(address, True)])
 
+        def changes(clip, shots, interval):
+            frames = []
+            for _ in range(shots):
+                frames.append(page.shot(clip=clip))
+                time.sleep(interval)
+            return distinct(frames) > 1
+
+        words = (ABOUT[0] + (90 + 90) // PX, ABOUT[1] + (3210 + 390) // PX, 1890 // PX, 225 // PX)
+        check("widened: \"Другие мои программы\" blinks", changes(words, 8, 0.15), True)
+
         # The emblem over three seconds: it moves, unless the browser asks for reduced motion, at
         # the start or while the page is open.
         def emblem_moves():
-            clip = (MAIN[0] + 2205 // PX, MAIN[1] + 2070 // PX, 19, 24)
-            frames = []
-            for _ in range(12):
-                frames.append(page.shot(clip=clip))
-                time.sleep(0.25)
-            return distinct(frames) > 1
+            return changes((MAIN[0] + 2205 // PX, MAIN[1] + 2070 // PX, 19, 24), 12, 0.25)
 
         for when, setting, expected in (("at the start", "no-preference", True),
                                         ("set while open", "reduce", False),
