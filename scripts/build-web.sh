@@ -20,10 +20,11 @@ NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 export EMSDK EMSDK_PYTHON NODE_PATH
 
 echo "== configure and build (Qt $(cat "$qt/qel-source-version") for WebAssembly in $qt)"
+mkdir -p "$build"
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build.log" 2>&1 || {
-    tail -n 40 "$build.log" >&2
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 || {
+    tail -n 40 "$build/configure.log" >&2
     echo "Configuring the program for the browser failed; the lines above are the end of its log." >&2
     exit 1
 }
