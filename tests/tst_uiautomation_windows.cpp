@@ -404,9 +404,7 @@ void TestUiAutomationWindows::predict()
         const bool announcement = recorder.notificationsExist
             ? raised.kind == uiaprobe::Raised::Notification
             : raised.kind == uiaprobe::Raised::PropertyChange && raised.id == uiaprobe::ValueValueProperty;
-        if (announcement
-            && uiaprobe::property(raised.source.Get(), uiaprobe::AutomationIdProperty)
-                == QStringLiteral("Form1.announcer"))
+        if (announcement && uiaprobe::automationId(raised.source.Get()) == QStringLiteral("Form1.announcer"))
             heard << raised.text;
     }
     QCOMPARE(heard, lines.isEmpty() ? QStringList() : QStringList {lines.join(QLatin1Char('\n'))});

@@ -253,10 +253,21 @@ inline QVariant property(IRawElementProviderSimple *element, int id)
         result = fromBstr(value.bstrVal);
     else if (value.vt == VT_I4)
         result = int(value.lVal);
+    else if (value.vt == VT_INT) // how Qt 6.8 hands a window's control type
+        result = int(value.intVal);
     else if (value.vt == VT_BOOL)
         result = value.boolVal != VARIANT_FALSE;
     VariantClear(&value);
     return result;
+}
+
+// The chain of object names from the window down. Qt 6.8 and later start it at the application
+// object, unnamed and so called by its class: that part is the same for every element.
+inline QString automationId(IRawElementProviderSimple *element)
+{
+    const QString id = property(element, AutomationIdProperty).toString();
+    const QString application = QStringLiteral("QApplication.");
+    return id.startsWith(application) ? id.mid(application.size()) : id;
 }
 
 template<typename T> ComPtr<T> pattern(IRawElementProviderSimple *element, int id, const IID &iid)
@@ -359,7 +370,7 @@ inline Element describe(IRawElementProviderSimple *provider, int depth, int pare
     element.controlType = controlTypeName(property(provider, ControlTypeProperty).toInt());
     element.name = property(provider, NameProperty).toString();
     element.description = property(provider, FullDescriptionProperty).toString();
-    element.automationId = property(provider, AutomationIdProperty).toString();
+    element.automationId = automationId(provider);
     element.className = property(provider, ClassNameProperty).toString();
     element.focusable = property(provider, IsKeyboardFocusableProperty).toBool();
     element.focused = property(provider, HasKeyboardFocusProperty).toBool();
@@ -430,7 +441,7 @@ inline QString focusOf(IRawElementProviderSimple *root)
         || FAILED(fragmentRoot->GetFocus(focus.GetAddressOf())) || !focus
         || FAILED(focus->QueryInterface(simpleId, reinterpret_cast<void **>(simple.GetAddressOf()))))
         return QString();
-    return property(simple.Get(), AutomationIdProperty).toString();
+    return automationId(simple.Get());
 }
 
 inline bool invoke(IRawElementProviderSimple *element)
