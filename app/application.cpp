@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/hostpage.h"
 #include "identity/programinfo.h"
 #include "widgets/fonts.h"
 
@@ -18,6 +19,7 @@ void setUpApplication()
     widgets::installBundledFont();
     QApplication::setFont(widgets::dialogFont());
     installRussianTranslations();
+    connectHostPage();
 }
 
 bool installRussianTranslations()

@@ -1,6 +1,7 @@
 #include "platform/browser.h"
 
-#include <QDesktopServices>
+#include "platform/browser_p.h"
+
 #include <QUrl>
 
 namespace platform {
@@ -17,9 +18,7 @@ bool openUrl(const QUrl &url)
 {
     if (opener())
         return opener()(url);
-    // Starts the desktop's handler (xdg-open, the shell, open) with the address as one argument,
-    // never through a command line of ours.
-    return QDesktopServices::openUrl(url);
+    return openWithSystem(url);
 }
 
 void setUrlOpener(std::function<bool(const QUrl &)> replacement)

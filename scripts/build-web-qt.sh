@@ -19,6 +19,13 @@ EMSDK_PYTHON=/usr/bin/python3
 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 export EMSDK_PYTHON NODE_PATH
 
+# Qt 6.8's browser platform needs Emscripten 3.1.56 or later (Debian 13 has 3.1.69); Debian 12's
+# is older: there scripts/build-web.sh builds in a Debian 13 root.
+emscripten=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
+if ! printf '3.1.56\n%s\n' "$emscripten" | sort -C -V; then
+    echo "Emscripten $emscripten is too old for Qt for WebAssembly 6.8 (3.1.56 or later)." >&2
+    exit 1
+fi
 version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
 key=$( {
     echo "$version"
@@ -54,10 +61,11 @@ apt-cache showsrc qt6-base 2>/dev/null | grep -qxF "Version: $version" || {
     exit 1
 }
 
-echo "Building Qt $version for WebAssembly in $qt (about 35 minutes on two cores)" >&2
+echo "Building Qt $version for WebAssembly in $qt (about 20 minutes on two cores)" >&2
 rm -rf "$work"
 mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
+# A failed build leaves its logs beside the Qt folder.
+trap 'status=$?; [ $status -eq 0 ] || cp "$work"/*.log "$(dirname "$qt")/" 2>/dev/null; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 (cd "$work" && apt-get source -qq --download-only "qt6-base=$version" >&2 &&
     dpkg-source -x ./*.dsc src >/dev/null) || { echo "Could not get Qt's source $version." >&2; exit 1; }
@@ -67,9 +75,15 @@ QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE
 emsdk "$work/emsdk"
 
-# Static and single-threaded, as Qt 6.4 builds for the browser by default; only Core, Gui, Widgets
-# and the wasm platform plugin, with Qt's bundled third-party libraries. The dfsg source has no
-# SQLite, hence no sql.
+# The wasm platform plugin carries DejaVu Sans and DejaVu Sans Mono for pages without a font of
+# their own; the program brings Liberation Sans and draws no other, so the page does without them.
+perl -0pi -e 's/qt_internal_add_resource\(QWasmIntegrationPlugin "wasmfonts".*?\n\)\n//s' \
+    "$src/src/plugins/platforms/wasm/CMakeLists.txt"
+
+# Static and single-threaded, as Qt builds for the browser by default, and built for size: only
+# Core, Gui, Widgets and the wasm platform plugin, with Qt's bundled third-party libraries, and none
+# of the dialogs, widgets and formats the program never shows. The dfsg source has no SQLite, hence
+# no sql.
 EMSDK="$work/emsdk" cmake -S "$src" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
@@ -82,6 +96,15 @@ EMSDK="$work/emsdk" cmake -S "$src" -B "$work/build" -G Ninja \
     -DFEATURE_optimize_size=ON -DFEATURE_thread=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF \
+    -DFEATURE_inputdialog=OFF -DFEATURE_progressdialog=OFF -DFEATURE_wizard=OFF \
+    -DFEATURE_errormessage=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF \
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_keysequenceedit=OFF \
+    -DFEATURE_fontcombobox=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_splashscreen=OFF \
+    -DFEATURE_commandlinkbutton=OFF -DFEATURE_toolbox=OFF -DFEATURE_undocommand=OFF \
+    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF \
+    -DFEATURE_style_stylesheet=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF \
+    -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF \
     >"$work/configure.log" 2>&1 || {
     tail -n 40 "$work/configure.log" >&2
     echo "Configuring Qt failed; the lines above are the end of its log." >&2

@@ -1,15 +1,36 @@
-#!/bin/sh
-# Builds the program for the browser with a Qt for WebAssembly built from Debian's source (the first
-# run builds that Qt: about 35 minutes on two cores) and puts the page in build/web/site, a folder
-# that any static web server can serve: python3 -m http.server -d build/web/site.
+#!/bin/bash
+# Builds the program for the browser with a Qt 6.8 for WebAssembly built from Debian's source (the
+# first run builds that Qt: about 20 minutes on two cores) and puts the page in build/web/site, a
+# folder that any static web server can serve: python3 -m http.server -d build/web/site.
 # scripts/test-web.sh then proves it in Chromium.
-set -eu
+#
+# Debian 13 or later builds it here. An older release (Debian 12 has Qt 6.4 and an Emscripten too
+# old for Qt 6.8) builds the committed HEAD in a Debian 13 root (scripts/test-in-debian.sh --web,
+# as root), and the page is copied out.
+set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+site="$root/build/web/site"
+
+qt_tools=$(apt-cache policy qt6-base-dev-tools 2>/dev/null | awk '/Candidate:/ { print $2 }')
+if [ -z "$qt_tools" ] || dpkg --compare-versions "$qt_tools" lt 6.8; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "This release's Qt ($qt_tools) is older than 6.8: the page is built in a Debian 13 root," >&2
+        echo "which needs root: sudo $0" >&2
+        exit 1
+    fi
+    echo "== Qt ${qt_tools:-none} here: building the committed HEAD in a Debian 13 root"
+    scripts/test-in-debian.sh --web trixie
+    rm -rf "$site"
+    mkdir -p "$(dirname "$site")"
+    cp -a "${QEL_DEBIAN_ROOTS:-build/debian-roots}/trixie/web-cache/site" "$site"
+    echo "== the page in $site"
+    exit 0
+fi
+
 qt="${QEL_WEB_QT:-$root/build/web/qt}"
 QEL_WEB_QT="$qt" scripts/build-web-qt.sh
 build="$root/build/web/app"
-site="$root/build/web/site"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # As for Qt's build: Debian's Emscripten with Debian's Python and node modules, found through the
@@ -23,14 +44,24 @@ echo "== configure and build (Qt $(cat "$qt/qel-source-version") for WebAssembly
 mkdir -p "$build"
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 || {
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 || {
     tail -n 40 "$build/configure.log" >&2
     echo "Configuring the program for the browser failed; the lines above are the end of its log." >&2
     exit 1
 }
-cmake --build "$build" -j "$jobs" || { echo "Building the program for the browser failed." >&2; exit 1; }
+cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
+    tail -n 40 "$build/build.log" >&2
+    echo "Building the program for the browser failed; the lines above are the end of its log." >&2
+    exit 1
+}
 
 echo "== the page in $site"
 rm -rf "$site"
 cmake --install "$build" --prefix "$site" >/dev/null || { echo "Could not put the page together." >&2; exit 1; }
+# Compressed copies beside the files, for a server that hands them to browsers that accept them.
+find "$site" -maxdepth 1 -type f \( -name '*.wasm' -o -name '*.js' -o -name '*.html' \) -print0 |
+    while IFS= read -r -d '' file; do
+        gzip -9 -n -k "$file"
+        brotli -q 11 -k "$file"
+    done
 ls -l "$site"

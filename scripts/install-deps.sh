@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what building (and, with --test, testing; with --package, making the .deb) needs on
-# Debian 12 or a close relative; --bench, --screenshot, --reproducible and --web add what bench/run.sh,
-# tools/make_screenshot.sh, scripts/check-reproducible.sh and scripts/build-web.sh need.
+# Debian 12 or a close relative; --bench, --screenshot, --reproducible, --web and --web-test add what
+# bench/run.sh, tools/make_screenshot.sh, scripts/check-reproducible.sh, scripts/build-web.sh and
+# scripts/test-web.sh need.
 set -eu
 # libxcb1-dev: the About window's task-bar hint on X11. qt6-translations-l10n: Qt's own texts in Russian.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-translations-l10n"
@@ -22,9 +23,11 @@ case "${1:-}" in
 # tools to read the built files.
 --windows) packages="$packages g++-mingw-w64-x86-64-posix dpkg-dev wine wine64 fonts-wine xvfb openbox xdotool
     imagemagick x11-utils nsis zip unzip python3-pefile icoutils osslsigncode openssl" ;;
-# The web build: Debian's Emscripten and Qt's source (dpkg-dev); the browser test's Chromium, the
-# Python client that speaks its DevTools protocol and the reader of its screenshots.
---web) packages="$packages emscripten dpkg-dev chromium python3-websocket python3-pil" ;;
+# The web build: Debian's Emscripten, Qt's source (dpkg-dev), brotli for the compressed copies.
+--web) packages="$packages emscripten dpkg-dev brotli" ;;
+# The browser test: Chromium, the Python client that speaks its DevTools protocol and the reader of
+# its screenshots.
+--web-test) packages="chromium python3-websocket python3-pil" ;;
 # Two releases compared, and why they differ where they do.
 --reproducible) packages="$packages git diffoscope-minimal" ;;
 esac

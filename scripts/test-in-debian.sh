@@ -18,6 +18,8 @@ runs scripts/test.sh there as root with a clean environment.
 
   --windows   run scripts/build-windows.sh instead: Qt for Windows from the SUITE's own qt6-base
               source (kept between runs), the suites under the SUITE's Wine, the packages
+  --web       run scripts/build-web.sh instead: Qt for WebAssembly from the SUITE's own qt6-base
+              source (kept between runs) and the page, copied to web-cache/site
   --keep      leave the clone and its builds in the root (/root/qel) for inspection
   --reuse     run in the root left by the last run (packages installed) instead of a fresh copy
   --refresh   make the cached debootstrap root afresh
@@ -27,7 +29,8 @@ runs scripts/test.sh there as root with a clean environment.
 
 Roots live under build/debian-roots/SUITE (or $QEL_DEBIAN_ROOTS/SUITE): base/ is debootstrap's
 output, root/ the copy the tests ran in, apt-archives/ the downloaded packages, logs/ one log a run,
-windows-cache/ the Qt for Windows that --windows builds.
+windows-cache/ the Qt for Windows that --windows builds, web-cache/ the Qt for WebAssembly and the
+page that --web builds.
 The archive and its security archive are those that this machine's apt sources name for its own
 release, unless $QEL_DEBIAN_MIRROR and $QEL_DEBIAN_SECURITY_MIRROR name others.
 EOF
@@ -49,6 +52,7 @@ while [ $# -gt 0 ]; do
     --refresh) refresh=1 ;;
     --shell) shell=1 ;;
     --windows) run=scripts/build-windows.sh ;;
+    --web) run=scripts/build-web.sh ;;
     -h | --help)
         usage
         exit 0
@@ -239,8 +243,9 @@ mount_in_root /dev/shm -t tmpfs tmpfs
 mount_in_root /tmp -t tmpfs tmpfs
 mount_in_root /var/cache/apt/archives --bind "$dir/apt-archives"
 # Qt for Windows takes an hour to build: it outlives the root's copy, as the downloads do.
-mkdir -p "$dir/windows-cache"
+mkdir -p "$dir/windows-cache" "$dir/web-cache"
 mount_in_root /root/windows-cache --bind "$dir/windows-cache"
+mount_in_root /root/web-cache --bind "$dir/web-cache"
 cp -L /etc/resolv.conf "$work/etc/resolv.conf"
 
 in_root() {
@@ -264,7 +269,10 @@ log=$dir/logs/$(date +%Y%m%d-%H%M%S)-${commit:0:10}.log
 echo "== $suite, $run, commit ${commit:0:10}, log $log"
 started=$SECONDS
 status=0
-in_root /usr/bin/env QEL_WINDOWS_QT=/root/windows-cache/qt /bin/sh -c 'cd /root/qel && exec "$1"' sh "$run" \
+# The page is copied to the cache beside the root, which outlives it.
+in_root /usr/bin/env QEL_WINDOWS_QT=/root/windows-cache/qt QEL_WEB_QT=/root/web-cache/qt /bin/sh -c \
+    'cd /root/qel && "$1" && if [ "$1" = scripts/build-web.sh ]; then
+        rm -rf /root/web-cache/site && cp -a build/web/site /root/web-cache/site; fi' sh "$run" \
     </dev/null 2>&1 |
     while IFS= read -r line; do
         t=$((SECONDS - started))

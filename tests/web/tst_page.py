@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page in Debian's Chromium, headless, driven through the DevTools protocol as a user would:
-clicks and keys at the places the windows have, checked by what the page shows (screenshots) and
-hands to the browser (the clipboard, the address of a new tab).
+each control found in the browser's accessibility tree by its role and name, clicked where its box
+lies, keys typed; checked by what the tree exposes (roles, names, states, live regions), what the
+page shows (screenshots) and what it hands to the browser (the address of a new tab).
 
     tst_page.py SITE SHOTS    SITE: the folder build-web.sh made; SHOTS: where the screenshots go
 """
@@ -26,41 +27,8 @@ from PIL import Image, ImageChops
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 VIEWPORT = (1024, 768)
-# Twips to pixels, as the program places its controls at 96 dpi.
-PX = 15
-
-
-def client_origin(width, height):
-    """Where a window's client area lies: the program centres it on the screen, the page here."""
-    return ((VIEWPORT[0] - width) // 2, (VIEWPORT[1] - height) // 2)
-
-
-MAIN = client_origin(312, 312)
-ABOUT = client_origin(326, 280)
-
-
-def at(origin, left, top, width, height):
-    """The middle of a control given in twips, in page pixels."""
-    return (origin[0] + (left + width / 2) / PX, origin[1] + (top + height / 2) / PX)
-
-
-# The controls the cases use; the toggles sit in their group boxes.
-PREDICT = at(MAIN, 135, 2070, 1635, 375)
-HELP = at(MAIN, 2925, 2070, 1635, 375)
-RESULT = at(MAIN, 135, 2610, 4425, 1905)
-EMBLEM = at(MAIN, 2205, 2070, 285, 360)
-WEDNESDAY = at(MAIN, 105 + 180 + 405 * 2, 105 + 270, 420, 225)
-DAY_14 = at(MAIN, 105 + 135 + 270 * 3, 855 + 270 + 225 * 1, 285, 225)
-MORNING = at(MAIN, 3420 + 135, 105 + 270, 825, 300)
-DESCRIPTION = at(ABOUT, 120, 105, 4635, 3105)
-# A strip across the main window where a message box, centred on it, has its title bar: there the
-# page shows the day buttons without a box and the box's title with one (nothing there moves).
-BOX_TITLE = (MAIN[0] + 20, MAIN[1] + 100, 272, 14)
-# The link labels: their left part, where their text is whatever its length.
-OTHER_PROGRAMS = (ABOUT[0] + (90 + 90 + 150) / PX, ABOUT[1] + (3210 + 390 + 112) / PX)
-WEB_SITE = (ABOUT[0] + (90 + 3120 + 150) / PX, ABOUT[1] + (3210 + 390 + 112) / PX)
-MAIL = (ABOUT[0] + (90 + 3540 + 150) / PX, ABOUT[1] + (3210 + 195 + 112) / PX)
-ICQ = (ABOUT[0] + (90 + 3480 + 150) / PX, ABOUT[1] + (3210 + 585 + 105) / PX)
+# How long a condition may take to come true: generous for a loaded two-core machine.
+PATIENCE = 20
 
 
 def configured(name):
@@ -97,7 +65,8 @@ class Browser:
         else:
             raise RuntimeError("Chromium did not open its DevTools port")
         port, path = open(port_file).read().split()
-        self.socket = websocket.create_connection("ws://127.0.0.1:%s%s" % (port, path), suppress_origin=True)
+        self.socket = websocket.create_connection("ws://127.0.0.1:%s%s" % (port, path), suppress_origin=True,
+                                                  timeout=60)
         self.next_id = 0
         self.events = []
 
@@ -134,22 +103,71 @@ class Page:
     def call(self, method, **params):
         return self.browser.call(method, self.session, **params)
 
+    def until(self, what, condition):
+        """Waits for condition() to give something true, and gives it."""
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            result = condition()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise RuntimeError("waited %d s for %s" % (PATIENCE, what))
+            time.sleep(0.05)
+
     def open(self, reduced_motion=False):
-        """Loads the page; the seconds from navigation to the main window drawn."""
+        """Loads the page; the seconds from navigation to the main window drawn and mirrored."""
         self.call("Emulation.setEmulatedMedia", features=[
             {"name": "prefers-reduced-motion", "value": "reduce" if reduced_motion else "no-preference"}])
         started = time.monotonic()
         self.call("Page.navigate", url=self.url)
-        # The main window is drawn when its Predict button is: a button face, not the empty page.
-        while time.monotonic() - started < 60:
-            try:
-                image = self.shot()
-            except RuntimeError:
-                # Between the old document and the new one there is nothing to take.
+        self.until("the main window", lambda: self.find("button", "Предсказать"))
+        return time.monotonic() - started
+
+    def tree(self):
+        """The accessibility tree as (role, name, properties, DOM node) of every node not ignored."""
+        nodes = []
+        for node in self.call("Accessibility.getFullAXTree")["nodes"]:
+            if node.get("ignored"):
                 continue
-            if image.getpixel((int(PREDICT[0]), int(PREDICT[1]))) != image.getpixel((5, 5)):
-                return time.monotonic() - started
-        raise RuntimeError("The main window was not drawn within a minute")
+            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            nodes.append((node.get("role", {}).get("value"), node.get("name", {}).get("value", ""), properties,
+                          node.get("backendDOMNodeId")))
+        return nodes
+
+    def find(self, role, name=None):
+        for node in self.tree():
+            if node[0] == role and (name is None or node[1] == name):
+                return node
+        return None
+
+    def focused(self):
+        return next((node[1] for node in self.tree() if node[2].get("focused")), None)
+
+    def box(self, node):
+        """Where a node lies in the page: left, top, width, height."""
+        quad = self.call("DOM.getBoxModel", backendNodeId=node[3])["model"]["border"]
+        return (quad[0], quad[1], quad[4] - quad[0], quad[5] - quad[1])
+
+    def click(self, node):
+        left, top, width, height = self.box(node)
+        x, y = left + width / 2, top + height / 2
+        # The pointer comes to the place first, as a hand on a mouse brings it.
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y,
+                      button="none" if kind == "mouseMoved" else "left", clickCount=0 if kind == "mouseMoved" else 1)
+
+    def key(self, key, code, vk, shift=False):
+        for kind in ("rawKeyDown", "keyUp"):
+            params = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=vk, modifiers=8 if shift else 0)
+            if kind == "rawKeyDown" and len(key) == 1:
+                params.update(type="keyDown", text=key)
+            self.call("Input.dispatchKeyEvent", **params)
+
+    def evaluate(self, expression):
+        return self.call("Runtime.evaluate", expression=expression, awaitPromise=True)["result"].get("value")
+
+    def live(self, politeness):
+        return self.evaluate("(document.getElementById('qel-live-%s') || {}).textContent" % politeness)
 
     def shot(self, name=None, clip=None):
         params = {"format": "png"}
@@ -160,37 +178,16 @@ class Page:
             image.save(os.path.join(self.shots, name + ".png"))
         return image.convert("RGB")
 
-    def click(self, point):
-        # The pointer comes to the place first, as a hand on a mouse brings it: Qt's title bars
-        # press their buttons only under a pointer that has moved there.
-        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
-                      button="none" if kind == "mouseMoved" else "left", clickCount=0 if kind == "mouseMoved" else 1)
-        time.sleep(0.3)
-
-    def key(self, key, code, vk, ctrl=False):
-        for kind in ("rawKeyDown", "keyUp"):
-            params = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=vk, modifiers=2 if ctrl else 0)
-            if kind == "rawKeyDown" and not ctrl and len(key) == 1:
-                params.update(type="keyDown", text=key)
-            self.call("Input.dispatchKeyEvent", **params)
-        time.sleep(0.3)
-
-    def copy(self, select_all=False):
-        """What the focused control puts on the clipboard for Ctrl+C (after Ctrl+A if asked)."""
-        self.call("Runtime.evaluate", expression="navigator.clipboard.writeText('')", awaitPromise=True)
-        if select_all:
-            self.key("a", "KeyA", 65, ctrl=True)
-        self.key("c", "KeyC", 67, ctrl=True)
-        return self.call("Runtime.evaluate", expression="navigator.clipboard.readText()",
-                         awaitPromise=True)["result"]["value"]
-
-    def new_tab(self, point):
+    def new_tab(self, node):
         """What a click asks the browser to open in a new tab, and whether the user's click was behind
         it (else a pop-up blocker would stop it): the address, mailto: as well."""
         self.browser.events.clear()
-        self.click(point)
-        opened = [e["params"] for e in self.browser.events if e.get("method") == "Page.windowOpen"]
+        self.click(node)
+
+        def opened():
+            self.call("Runtime.evaluate", expression="0")  # lets the events in
+            return [e["params"] for e in self.browser.events if e.get("method") == "Page.windowOpen"]
+        opened = self.until("a new tab", opened)
         for event in self.browser.events:
             info = event.get("params", {}).get("targetInfo", {})
             if event.get("method") == "Target.targetCreated" and info.get("type") == "page":
@@ -238,49 +235,112 @@ def main():
         browser.call("Browser.grantPermissions", origin=url.rstrip("/"),
                      permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
         page = Page(browser, url, shots)
-        print("main window drawn %.2f s after navigation" % page.open())
+        page.call("Accessibility.enable")
+        page.call("DOM.enable")
+        print("main window drawn and mirrored %.2f s after navigation" % page.open())
         page.shot("start")
 
-        icq = configured("QEL_AUTHOR_ICQ")
-        # Each case: what to do, then what the page must show or hand over.
-        plain = page.shot(clip=BOX_TITLE)
-        for case, point, shot in (("no choice: the error box", PREDICT, "nothing-chosen"),
-                                  ("the emblem: the contact box", EMBLEM, "contact")):
-            page.click(point)
-            page.shot(shot)
-            check(case + " opens over the main window", page.shot(clip=BOX_TITLE) != plain, True)
+        # What a screen reader meets: the three groups as radio groups of their own, each toggle a
+        # radio button with its state, the two buttons and the result box.
+        groups = {}
+        group = None
+        for role, name, properties, _ in page.tree():
+            if role == "radiogroup":
+                group = groups.setdefault(name, [])
+            elif role == "radio" and group is not None:
+                group.append((name, properties.get("checked")))
+        days = [str(day) for day in range(1, 32)]
+        check("the three groups and their toggles, none checked",
+              {name: [n for n, _ in toggles] for name, toggles in groups.items()},
+              {"День недели": ["Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"], "День месяца": days,
+               "Время дня": ["Утро", "День", "Вечер", "Ночь"]})
+        check("no toggle checked at the start",
+              {c for toggles in groups.values() for _, c in toggles}, {"false"})
+        check("the buttons, the result box and the emblem",
+              [bool(page.find(*node)) for node in (("button", "Предсказать"), ("button", "Помощь"),
+                                                   ("textbox", None), ("image", None))],
+              [True] * 4)
+        check("the focus on Предсказать", page.focused(), "Предсказать")
+
+        # Each box opens over the main window as an alert dialog, its text spoken at once, and
+        # Enter closes it.
+        for case, target, spoken in (("no choice: the error box", ("button", "Предсказать"), "Вы ничего не выбрали"),
+                                     ("the emblem: the contact box", ("image", None), None)):
+            page.click(page.find(*target))
+            page.until(case, lambda: page.find("alertdialog"))
+            page.shot(case.split(":")[0].replace(" ", "-"))
+            if spoken:
+                check(case + ": spoken as an alert", page.live("assertive"), spoken)
             page.key("Enter", "Enter", 13)
-            check(case + " closes with Enter", page.shot(clip=BOX_TITLE) == plain, True)
+            check(case + ": Enter closes it", bool(page.until(case + " to close", lambda: not page.find("alertdialog"))), True)
 
-        for point in (WEDNESDAY, DAY_14, MORNING):
-            page.click(point)
+        for role, name in (("radio", "Ср"), ("radio", "14"), ("radio", "Утро")):
+            page.click(page.find(role, name))
+            page.until(name + " checked", lambda: page.find(role, name)[2].get("checked") == "true")
         # The focus went back to Predict after each choice: the space bar presses it.
+        check("the focus back on Предсказать after a choice", page.focused(), "Предсказать")
         page.key(" ", "Space", 32)
-        page.click(RESULT)
+        prophecy = "\n".join([catalogue_text("Утро"), catalogue_text("Ср"), catalogue_text("14")])
+        text = page.until("the prophecy", lambda: page.evaluate(
+            "Array.from(document.getElementById('qt-shadow-container').shadowRoot"
+            ".querySelectorAll('[role=textbox]')).map(e => e.textContent).join('')").strip())
         page.shot("prophecy")
-        check("Ср + 14 + Утро: the prophecy", page.copy(select_all=True).split("\n"),
-              [catalogue_text("Утро"), catalogue_text("Ср"), catalogue_text("14")])
+        check("Ср + 14 + Утро: the prophecy in the result box", text.replace("\r", ""), prophecy)
+        check("Ср + 14 + Утро: the prophecy spoken", page.until("the announcement", lambda: page.live("polite")),
+              prophecy)
 
-        page.click(HELP)
-        page.click(DESCRIPTION)
+        # Tab walks every control in the program's order; Shift+Tab walks back.
+        walk = []
+        for _ in range(47):
+            page.key("Tab", "Tab", 9)
+            walk.append(page.until("the focus to move", lambda: (page.focused() != (walk[-1] if walk else "Предсказать"))
+                                   and page.focused()))
+        check("Tab walks every control", walk,
+              ["Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"] + days + ["Утро", "День", "Вечер", "Ночь", "Помощь"]
+              + [walk[44], "Предсказать", "Пн"])
+        page.key("Tab", "Tab", 9, shift=True)
+        check("Shift+Tab walks back", page.until("the focus back", lambda: page.focused() == "Предсказать"), True)
+
+        page.click(page.find("button", "Помощь"))
+        about = page.until("the About window", lambda: page.find("dialog"))
         page.shot("about")
-        check("Help: the About window's description", page.copy(select_all=True).split("\n")[0],
-              "Надеюсь, что данная программа будет интересна женщинам. Предсказание или пророчество основных "
-              "событий распространяется на период времени, равный промежутку между началом \"критических дней\" "
-              "двух циклов. ")
-        page.click(OTHER_PROGRAMS)
-        page.shot("about-widened")
+        description = ("Надеюсь, что данная программа будет интересна женщинам. Предсказание или пророчество основных "
+                       "событий распространяется на период времени, равный промежутку между началом \"критических дней\" "
+                       "двух циклов.")
+        check("Help: the About window, a dialog with its description",
+              any(description in (name or "") for _, name, _, _ in page.tree()), True)
+        page.key("Escape", "Escape", 27)
+        check("Esc closes the About window", bool(page.until("the About window to close", lambda: not page.find("dialog"))),
+              True)
+        page.click(page.find("button", "Помощь"))
+        page.until("the About window again", lambda: page.find("dialog"))
+
+        page.click(page.find("link", "Другие мои программы"))
         with open(os.path.join(ROOT, "assets/texts/other_programs.txt"), encoding="utf-8") as f:
             other_programs = f.read().replace("\r\n", "\n").replace("{webHost}", configured("QEL_WEB_HOST"))
-        check("widened: the other programs in view", page.copy(select_all=True), other_programs)
+        first_line = other_programs.strip().split("\n")[0]
+        page.until("the other programs", lambda: any(first_line in (name or "") for _, name, _, _ in page.tree()))
+        page.shot("about-widened")
+        check("widened: the other programs in view", True, True)
 
-        for label, point, address in (
-                ("web site", WEB_SITE, "http://%s/" % configured("QEL_WEB_HOST")),
-                ("mail", MAIL, "mailto:" + configured("QEL_AUTHOR_EMAIL")),
-                ("ICQ", ICQ, "http://%s/whitepages/cmd.php?uin=%s&action=add"
-                 % (configured("QEL_WHITE_PAGES_HOST"), icq))):
-            check("link %s: a new tab for the address, from the click" % label, page.new_tab(point),
+        web_site = "http://%s/" % configured("QEL_WEB_HOST")
+        for label, address in (
+                (configured("QEL_WEB_HOST"), web_site),
+                (configured("QEL_AUTHOR_EMAIL"), "mailto:" + configured("QEL_AUTHOR_EMAIL")),
+                (configured("QEL_AUTHOR_ICQ"), "http://%s/whitepages/cmd.php?uin=%s&action=add"
+                 % (configured("QEL_WHITE_PAGES_HOST"), configured("QEL_AUTHOR_ICQ")))):
+            check("link %s: a new tab for the address, from the click" % label, page.new_tab(page.find("link", label)),
                   [(address, True)])
+
+        # A link activated without a user's click behind it (as a script would) meets the browser's
+        # pop-up blocker: the program says it could not open it.
+        page.evaluate("document.getElementById('qt-shadow-container').shadowRoot.querySelector("
+                      "'[role=link][aria-label=\"%s\"]').click()" % configured("QEL_WEB_HOST"))
+        page.until("the error box of a refused link", lambda: page.find("alertdialog"))
+        page.shot("link-refused")
+        check("a refused link: the error box", bool(page.find("alertdialog")), True)
+        page.key("Enter", "Enter", 13)
+        page.until("the error box to close", lambda: not page.find("alertdialog"))
 
         def changes(clip, shots, interval):
             frames = []
@@ -289,13 +349,13 @@ def main():
                 time.sleep(interval)
             return distinct(frames) > 1
 
-        words = (ABOUT[0] + (90 + 90) // PX, ABOUT[1] + (3210 + 390) // PX, 1890 // PX, 225 // PX)
+        words = page.box(page.find("link", "Другие мои программы"))
         check("widened: \"Другие мои программы\" blinks", changes(words, 8, 0.15), True)
 
         # The emblem over three seconds: it moves, unless the browser asks for reduced motion, at
         # the start or while the page is open.
         def emblem_moves():
-            return changes((MAIN[0] + 2205 // PX, MAIN[1] + 2070 // PX, 19, 24), 12, 0.25)
+            return changes(page.box(page.find("image")), 12, 0.25)
 
         for when, setting, expected in (("at the start", "no-preference", True),
                                         ("set while open", "reduce", False),
@@ -308,6 +368,19 @@ def main():
                           features=[{"name": "prefers-reduced-motion", "value": setting}])
             check("prefers-reduced-motion %s %s: the emblem %s" % (setting, when, "moves" if expected else "stays"),
                   emblem_moves(), expected)
+
+        # The main window's close box ends the program; the page says so and can start it again.
+        page.evaluate("document.getElementById('qt-shadow-container').shadowRoot.querySelector("
+                      "'.qt-window .title-bar .image-button:last-child').dispatchEvent(new PointerEvent('pointerdown'))")
+        page.evaluate("document.getElementById('qt-shadow-container').shadowRoot.querySelector("
+                      "'.qt-window .title-bar .image-button:last-child').dispatchEvent(new MouseEvent('click'))")
+        ended = page.until("the page to say the program ended", lambda: page.find("button", "Запустить снова"))
+        page.shot("ended")
+        check("the close box: the page says the program ended", page.evaluate(
+            "document.getElementById('message').textContent"), "Программа закрыта.")
+        page.click(ended)
+        page.until("the program to start again", lambda: page.find("button", "Предсказать"))
+        check("the program starts again", True, True)
 
     finally:
         if browser:

@@ -1,0 +1,7 @@
+#include "app/hostpage.h"
+
+namespace startup {
+
+void connectHostPage() { }
+
+} // namespace startup
