@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -182,6 +183,16 @@ void PredictionWindow::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void PredictionWindow::showEvent(QShowEvent *event)
+{
+    // A platform that activates the window while it is still being created (the browser's) finds no
+    // visible focus widget yet and gives the focus to the next one in the chain: the window opens
+    // with it on Predict all the same.
+    if (!event->spontaneous())
+        m_predictButton->setFocus();
+    QWidget::showEvent(event);
 }
 
 void PredictionWindow::closeEvent(QCloseEvent *event)

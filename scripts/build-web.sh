@@ -11,6 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 site="$root/build/web/site"
+# The bare page that scripts/test-web.sh weighs the page against.
+bare="$root/build/web/bare"
 
 qt_tools=$(apt-cache policy qt6-base-dev-tools 2>/dev/null | awk '/Candidate:/ { print $2 }')
 if [ -z "$qt_tools" ] || dpkg --compare-versions "$qt_tools" lt 6.8; then
@@ -21,9 +23,10 @@ if [ -z "$qt_tools" ] || dpkg --compare-versions "$qt_tools" lt 6.8; then
     fi
     echo "== Qt ${qt_tools:-none} here: building the committed HEAD in a Debian 13 root"
     scripts/test-in-debian.sh --web trixie
-    rm -rf "$site"
+    rm -rf "$site" "$bare"
     mkdir -p "$(dirname "$site")"
     cp -a "${QEL_DEBIAN_ROOTS:-build/debian-roots}/trixie/web-cache/site" "$site"
+    cp -a "${QEL_DEBIAN_ROOTS:-build/debian-roots}/trixie/web-cache/bare" "$bare"
     echo "== the page in $site"
     exit 0
 fi
@@ -56,8 +59,9 @@ cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
 }
 
 echo "== the page in $site"
-rm -rf "$site"
+rm -rf "$site" "$bare"
 cmake --install "$build" --prefix "$site" >/dev/null || { echo "Could not put the page together." >&2; exit 1; }
+cmake --install "$build" --component bare --prefix "$bare" >/dev/null
 # Compressed copies beside the files, for a server that hands them to browsers that accept them.
 find "$site" -maxdepth 1 -type f \( -name '*.wasm' -o -name '*.js' -o -name '*.html' \) -print0 |
     while IFS= read -r -d '' file; do

@@ -272,7 +272,8 @@ status=0
 # The page is copied to the cache beside the root, which outlives it.
 in_root /usr/bin/env QEL_WINDOWS_QT=/root/windows-cache/qt QEL_WEB_QT=/root/web-cache/qt /bin/sh -c \
     'cd /root/qel && "$1" && if [ "$1" = scripts/build-web.sh ]; then
-        rm -rf /root/web-cache/site && cp -a build/web/site /root/web-cache/site; fi' sh "$run" \
+        rm -rf /root/web-cache/site /root/web-cache/bare &&
+        cp -a build/web/site build/web/bare /root/web-cache/; fi' sh "$run" \
     </dev/null 2>&1 |
     while IFS= read -r line; do
         t=$((SECONDS - started))

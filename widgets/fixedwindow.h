@@ -17,7 +17,7 @@ public:
     // The blue eye both windows show.
     static QIcon programIcon();
 
-protected:
+    // Where each window opens, and where the page puts it again when its screen changes size.
     void centerOnScreen();
 };
 

@@ -75,7 +75,7 @@ EM_JS(void, qelMirrorSync, (const char *json), {
         attribute("aria-disabled", node.disabled);
         attribute("aria-modal", node.modal);
         attribute("tabindex", node.focusable ? "-1" : null);
-        if (node.focused)
+        if (node.focused && node.focusable)
             focusTarget = element;
         var text = element.firstChild && element.firstChild.nodeType === 3 ? element.firstChild : null;
         if (node.text !== undefined) {
@@ -122,8 +122,12 @@ EM_JS(void, qelMirrorSync, (const char *json), {
             mirror.elements.delete(id);
         }
     });
-    if (focusTarget && shadow.activeElement !== focusTarget)
-        focusTarget.focus({preventScroll : true});
+    // After Qt has handed the focus to its own input element, which it does for any text box.
+    if (focusTarget)
+        setTimeout(function() {
+            if (focusTarget.isConnected && shadow.activeElement !== focusTarget)
+                focusTarget.focus({preventScroll : true});
+        }, 0);
 });
 
 // Announcements go to live regions of the page itself, outside the windows, so that they outlive
@@ -163,6 +167,8 @@ QString ariaRole(QAccessibleInterface *iface, const QWidget *widget)
         return QStringLiteral("region");
     case QAccessible::Dialog:
         return qobject_cast<const QMessageBox *>(widget) ? QStringLiteral("alertdialog") : QStringLiteral("dialog");
+    case QAccessible::AlertMessage:
+        return QStringLiteral("alertdialog");
     case QAccessible::Grouping:
         for (int i = 0; i < iface->childCount(); ++i) {
             if (iface->child(i)->role() == QAccessible::RadioButton)
@@ -219,7 +225,7 @@ QJsonObject describe(QAccessibleInterface *iface)
         node[QStringLiteral("checked")] = state.checked ? QStringLiteral("true") : QStringLiteral("false");
     if (state.disabled)
         node[QStringLiteral("disabled")] = QStringLiteral("true");
-    if (qtRole == QAccessible::Dialog && state.modal)
+    if ((qtRole == QAccessible::Dialog || qtRole == QAccessible::AlertMessage) && state.modal)
         node[QStringLiteral("modal")] = QStringLiteral("true");
     if (state.focusable)
         node[QStringLiteral("focusable")] = true;

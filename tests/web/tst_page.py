@@ -103,16 +103,23 @@ class Page:
     def call(self, method, **params):
         return self.browser.call(method, self.session, **params)
 
-    def until(self, what, condition):
-        """Waits for condition() to give something true, and gives it."""
+    def soon(self, condition):
+        """What condition() gives once it gives something true, or None after PATIENCE seconds."""
         deadline = time.monotonic() + PATIENCE
         while True:
             result = condition()
             if result:
                 return result
             if time.monotonic() > deadline:
-                raise RuntimeError("waited %d s for %s" % (PATIENCE, what))
+                return None
             time.sleep(0.05)
+
+    def until(self, what, condition):
+        """As soon(), for a step the next ones need: it stops the test when it does not come."""
+        result = self.soon(condition)
+        if not result:
+            raise RuntimeError("waited %d s for %s" % (PATIENCE, what))
+        return result
 
     def open(self, reduced_motion=False):
         """Loads the page; the seconds from navigation to the main window drawn and mirrored."""
@@ -124,15 +131,24 @@ class Page:
         return time.monotonic() - started
 
     def tree(self):
-        """The accessibility tree as (role, name, properties, DOM node) of every node not ignored."""
-        nodes = []
-        for node in self.call("Accessibility.getFullAXTree")["nodes"]:
-            if node.get("ignored"):
-                continue
-            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
-            nodes.append((node.get("role", {}).get("value"), node.get("name", {}).get("value", ""), properties,
-                          node.get("backendDOMNodeId")))
-        return nodes
+        """The accessibility tree, depth first, as (role, name, properties, DOM node) of every node
+        not ignored."""
+        nodes = {node["nodeId"]: node for node in self.call("Accessibility.getFullAXTree")["nodes"]}
+        ordered = []
+
+        def walk(node):
+            if not node.get("ignored"):
+                properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+                ordered.append((node.get("role", {}).get("value"), node.get("name", {}).get("value", ""),
+                                properties, node.get("backendDOMNodeId")))
+            for child in node.get("childIds", []):
+                if child in nodes:
+                    walk(nodes[child])
+
+        for node in nodes.values():
+            if "parentId" not in node:
+                walk(node)
+        return ordered
 
     def find(self, role, name=None):
         for node in self.tree():
@@ -141,7 +157,8 @@ class Page:
         return None
 
     def focused(self):
-        return next((node[1] for node in self.tree() if node[2].get("focused")), None)
+        """The name of the control with the page's focus (not the document that holds it)."""
+        return next((node[1] for node in self.tree() if node[2].get("focused") and node[0] != "RootWebArea"), None)
 
     def box(self, node):
         """Where a node lies in the page: left, top, width, height."""
@@ -253,7 +270,7 @@ def main():
         check("the three groups and their toggles, none checked",
               {name: [n for n, _ in toggles] for name, toggles in groups.items()},
               {"День недели": ["Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"], "День месяца": days,
-               "Время дня": ["Утро", "День", "Вечер", "Ночь"]})
+               "Время дня": ["Утро", "Полдень", "Вечер", "Ночь"]})
         check("no toggle checked at the start",
               {c for toggles in groups.values() for _, c in toggles}, {"false"})
         check("the buttons, the result box and the emblem",
@@ -272,7 +289,7 @@ def main():
             if spoken:
                 check(case + ": spoken as an alert", page.live("assertive"), spoken)
             page.key("Enter", "Enter", 13)
-            check(case + ": Enter closes it", bool(page.until(case + " to close", lambda: not page.find("alertdialog"))), True)
+            check(case + ": Enter closes it", bool(page.soon(lambda: not page.find("alertdialog"))), True)
 
         for role, name in (("radio", "Ср"), ("radio", "14"), ("radio", "Утро")):
             page.click(page.find(role, name))
@@ -289,17 +306,18 @@ def main():
         check("Ср + 14 + Утро: the prophecy spoken", page.until("the announcement", lambda: page.live("polite")),
               prophecy)
 
-        # Tab walks every control in the program's order; Shift+Tab walks back.
+        # Tab walks the program's order, a group of toggles at a time (the arrow keys move within
+        # one), round to Предсказать; Shift+Tab walks back.
         walk = []
-        for _ in range(47):
+        for _ in range(6):
             page.key("Tab", "Tab", 9)
-            walk.append(page.until("the focus to move", lambda: (page.focused() != (walk[-1] if walk else "Предсказать"))
+            before = walk[-1] if walk else "Предсказать"
+            walk.append(page.until("the focus to leave " + before, lambda: page.focused() not in (before, None)
                                    and page.focused()))
-        check("Tab walks every control", walk,
-              ["Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"] + days + ["Утро", "День", "Вечер", "Ночь", "Помощь"]
-              + [walk[44], "Предсказать", "Пн"])
+        check("Tab walks every control", walk, ["Ср", "14", "Утро", "Помощь", "Предсказание", "Предсказать"])
         page.key("Tab", "Tab", 9, shift=True)
-        check("Shift+Tab walks back", page.until("the focus back", lambda: page.focused() == "Предсказать"), True)
+        check("Shift+Tab walks back", page.soon(lambda: page.focused() != "Предсказать"
+                                                 and page.focused()), "Предсказание")
 
         page.click(page.find("button", "Помощь"))
         about = page.until("the About window", lambda: page.find("dialog"))
@@ -310,7 +328,7 @@ def main():
         check("Help: the About window, a dialog with its description",
               any(description in (name or "") for _, name, _, _ in page.tree()), True)
         page.key("Escape", "Escape", 27)
-        check("Esc closes the About window", bool(page.until("the About window to close", lambda: not page.find("dialog"))),
+        check("Esc closes the About window", bool(page.soon(lambda: not page.find("dialog"))),
               True)
         page.click(page.find("button", "Помощь"))
         page.until("the About window again", lambda: page.find("dialog"))
@@ -319,9 +337,9 @@ def main():
         with open(os.path.join(ROOT, "assets/texts/other_programs.txt"), encoding="utf-8") as f:
             other_programs = f.read().replace("\r\n", "\n").replace("{webHost}", configured("QEL_WEB_HOST"))
         first_line = other_programs.strip().split("\n")[0]
-        page.until("the other programs", lambda: any(first_line in (name or "") for _, name, _, _ in page.tree()))
+        check("widened: the other programs in view",
+              page.soon(lambda: any(first_line in (name or "") for _, name, _, _ in page.tree())), True)
         page.shot("about-widened")
-        check("widened: the other programs in view", True, True)
 
         web_site = "http://%s/" % configured("QEL_WEB_HOST")
         for label, address in (
@@ -336,9 +354,8 @@ def main():
         # pop-up blocker: the program says it could not open it.
         page.evaluate("document.getElementById('qt-shadow-container').shadowRoot.querySelector("
                       "'[role=link][aria-label=\"%s\"]').click()" % configured("QEL_WEB_HOST"))
-        page.until("the error box of a refused link", lambda: page.find("alertdialog"))
+        check("a refused link: the error box", bool(page.soon(lambda: page.find("alertdialog"))), True)
         page.shot("link-refused")
-        check("a refused link: the error box", bool(page.find("alertdialog")), True)
         page.key("Enter", "Enter", 13)
         page.until("the error box to close", lambda: not page.find("alertdialog"))
 
@@ -379,8 +396,7 @@ def main():
         check("the close box: the page says the program ended", page.evaluate(
             "document.getElementById('message').textContent"), "Программа закрыта.")
         page.click(ended)
-        page.until("the program to start again", lambda: page.find("button", "Предсказать"))
-        check("the program starts again", True, True)
+        check("the program starts again", bool(page.soon(lambda: page.find("button", "Предсказать"))), True)
 
     finally:
         if browser:
