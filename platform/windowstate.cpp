@@ -41,6 +41,10 @@ protected:
         if (event->type() == QEvent::Show && !m_handle && m_window->windowHandle()) {
             m_handle = m_window->windowHandle();
             connect(m_handle, &QWindow::windowStateChanged, this, &Unmaximizer::stateChanged);
+            // A platform that shows every window full screen (the browser's) has set the state
+            // before the first showing.
+            if (m_handle->windowStates() & bigStates)
+                stateChanged(m_handle->windowState());
         } else if (event->type() == QEvent::Resize && m_fixed.isValid()) {
             if (m_handle->windowStates() & bigStates) {
                 if (m_window->size() != m_fixed)

@@ -26,8 +26,8 @@ case "${1:-}" in
 # The web build: Debian's Emscripten, Qt's source (dpkg-dev), brotli for the compressed copies.
 --web) packages="$packages emscripten dpkg-dev brotli" ;;
 # The browser test: Chromium, the Python client that speaks its DevTools protocol and the reader of
-# its screenshots.
---web-test) packages="chromium python3-websocket python3-pil" ;;
+# its screenshots, brotli to weigh the page.
+--web-test) packages="chromium python3-websocket python3-pil brotli" ;;
 # Two releases compared, and why they differ where they do.
 --reproducible) packages="$packages git diffoscope-minimal" ;;
 esac

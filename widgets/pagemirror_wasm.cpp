@@ -112,6 +112,18 @@ EM_JS(void, qelMirrorSync, (const char *json), {
             if (!child.dataset.qel)
                 child.hidden = true;
         }
+        // The title bar Qt puts above the window: its pictures say nothing, its close box is a button.
+        var buttons = frame.querySelectorAll(".title-bar .image-button");
+        for (var b = 0; b < buttons.length; ++b) {
+            var picture = buttons[b].querySelector("img");
+            if (picture)
+                picture.alt = "";
+        }
+        if (buttons.length) {
+            var close = buttons[buttons.length - 1];
+            close.setAttribute("role", "button");
+            close.setAttribute("aria-label", window.close);
+        }
         var root = update(window.tree, container, window.tree.x, window.tree.y);
         root.style.left = "0px";
         root.style.top = "0px";
@@ -336,6 +348,7 @@ void PageMirror::sync()
             continue;
         windows.append(QJsonObject {
             {QStringLiteral("window"), QString::number(widget->windowHandle()->winId())},
+            {QStringLiteral("close"), QCoreApplication::translate("PageMirror", "Закрыть")},
             {QStringLiteral("tree"), describe(iface)},
         });
     }

@@ -8,6 +8,7 @@ page shows (screenshots) and what it hands to the browser (the address of a new 
 """
 import base64
 import functools
+import gzip
 import http.server
 import io
 import json
@@ -97,7 +98,7 @@ class Page:
         self.call("Page.enable")
         self.call("Emulation.setDeviceMetricsOverride", width=VIEWPORT[0], height=VIEWPORT[1],
                   deviceScaleFactor=1, mobile=False)
-        # A headless page has no focus of its own, and the clipboard serves only a focused page.
+        # A headless page has no focus of its own, and keys and focus serve only a focused page.
         self.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
     def call(self, method, **params):
@@ -228,14 +229,51 @@ def distinct(images):
     return len(kinds)
 
 
+def window_shown(page):
+    """Whether the page shows a Qt window: the first drawn frame of the program or the bare page."""
+    return page.evaluate("(() => { const host = document.getElementById('qt-shadow-container');"
+                         " const window = host && host.shadowRoot.querySelector('.qt-window');"
+                         " return !!window && window.style.display === 'block'; })()")
+
+
+def weigh(name, site, url):
+    """The page's size and its start in a fresh browser profile and again in the same one: the
+    seconds from navigation to the first window shown."""
+    wasm = next(os.path.join(site, f) for f in os.listdir(site) if f.endswith(".wasm"))
+    with open(wasm, "rb") as f:
+        data = f.read()
+    profile = tempfile.mkdtemp(prefix="qel-web-weigh-")
+    browser = Browser(profile)
+    try:
+        page = Page(browser, url, None)
+        times = []
+        for _ in range(2):
+            started = time.monotonic()
+            page.call("Page.navigate", url=url)
+            page.until(name + " to show a window", lambda: window_shown(page))
+            times.append(time.monotonic() - started)
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    print("%s: .wasm %d bytes, %d gzip -9, %d brotli -q 11; window shown %.2f s after navigation "
+          "(fresh profile), %.2f s (again)" % (name, len(data), len(gzip.compress(data, 9)),
+                                                len(subprocess.run(["brotli", "-c", "-q", "11", wasm],
+                                                                   capture_output=True, check=True).stdout),
+                                                times[0], times[1]))
+
+
 def main():
     site, shots = sys.argv[1], sys.argv[2]
+    # The bare page that build-web.sh puts beside the site, to weigh the page against.
+    bare = os.path.join(os.path.dirname(os.path.abspath(site)), "bare")
     # Chromium, the server and the profile go on any exit, a stop from outside too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     os.makedirs(shots, exist_ok=True)
-    server = socketserver.TCPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+    server = socketserver.TCPServer(("127.0.0.1", 0),
+                                    functools.partial(QuietHandler, directory=os.path.dirname(os.path.abspath(site))))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    root_url = "http://127.0.0.1:%d/" % server.server_address[1]
+    url = root_url + os.path.basename(os.path.abspath(site)) + "/"
     profile = tempfile.mkdtemp(prefix="qel-web-test-")
     browser = None
     failures = []
@@ -247,10 +285,11 @@ def main():
             failures.append(name)
 
     try:
+        weigh("the page", site, url)
+        if os.path.isdir(bare):
+            weigh("the bare page", bare, root_url + "bare/")
         browser = Browser(profile)
         browser.call("Target.setDiscoverTargets", discover=True)
-        browser.call("Browser.grantPermissions", origin=url.rstrip("/"),
-                     permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
         page = Page(browser, url, shots)
         page.call("Accessibility.enable")
         page.call("DOM.enable")
@@ -275,14 +314,15 @@ def main():
               {c for toggles in groups.values() for _, c in toggles}, {"false"})
         check("the buttons, the result box and the emblem",
               [bool(page.find(*node)) for node in (("button", "Предсказать"), ("button", "Помощь"),
-                                                   ("textbox", None), ("image", None))],
-              [True] * 4)
+                                                   ("textbox", "Предсказание"), ("image", "Чертёнок"),
+                                                   ("button", "Закрыть"))],
+              [True] * 5)
         check("the focus on Предсказать", page.focused(), "Предсказать")
 
         # Each box opens over the main window as an alert dialog, its text spoken at once, and
         # Enter closes it.
         for case, target, spoken in (("no choice: the error box", ("button", "Предсказать"), "Вы ничего не выбрали"),
-                                     ("the emblem: the contact box", ("image", None), None)):
+                                     ("the emblem: the contact box", ("image", "Чертёнок"), None)):
             page.click(page.find(*target))
             page.until(case, lambda: page.find("alertdialog"))
             page.shot(case.split(":")[0].replace(" ", "-"))
@@ -372,7 +412,7 @@ def main():
         # The emblem over three seconds: it moves, unless the browser asks for reduced motion, at
         # the start or while the page is open.
         def emblem_moves():
-            return changes(page.box(page.find("image")), 12, 0.25)
+            return changes(page.box(page.find("image", "Чертёнок")), 12, 0.25)
 
         for when, setting, expected in (("at the start", "no-preference", True),
                                         ("set while open", "reduce", False),
@@ -387,10 +427,7 @@ def main():
                   emblem_moves(), expected)
 
         # The main window's close box ends the program; the page says so and can start it again.
-        page.evaluate("document.getElementById('qt-shadow-container').shadowRoot.querySelector("
-                      "'.qt-window .title-bar .image-button:last-child').dispatchEvent(new PointerEvent('pointerdown'))")
-        page.evaluate("document.getElementById('qt-shadow-container').shadowRoot.querySelector("
-                      "'.qt-window .title-bar .image-button:last-child').dispatchEvent(new MouseEvent('click'))")
+        page.click(page.find("button", "Закрыть"))
         ended = page.until("the page to say the program ended", lambda: page.find("button", "Запустить снова"))
         page.shot("ended")
         check("the close box: the page says the program ended", page.evaluate(
