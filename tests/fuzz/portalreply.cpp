@@ -83,8 +83,11 @@ QVariant value(Bytes &in, int depth)
     }
     case 9:
         return in.text();
-    case 10:
-        return QVariant::fromValue(QDBusObjectPath(in.text()));
+    case 10: {
+        // Qt empties a path D-Bus would refuse; one that never reaches the wire is the sender's matter.
+        const QDBusObjectPath path(in.text());
+        return QVariant::fromValue(path.path().isEmpty() ? QDBusObjectPath(QStringLiteral("/")) : path);
+    }
     case 11:
         return QVariant::fromValue(QDBusSignature(in.text()));
     case 12: {

@@ -26,7 +26,7 @@ for target in "${targets[@]}"; do
     # nowhere (-close_fd_mask), the fuzzer's own report to the log.
     if ! (cd "$scratch" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
         "$OLDPWD/$build/build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$OLDPWD/$build/findings/$target/" \
+        -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$OLDPWD/$build/findings/$target/" \
         "$OLDPWD/$build/corpus/$target" "$OLDPWD/tests/fuzz/$target") >"$build/$target.log" 2>&1; then
         failed=1
         echo "   FOUND something: see $build/$target.log and $build/findings/$target/" >&2
