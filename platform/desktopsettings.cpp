@@ -79,8 +79,7 @@ std::optional<QString> iniValue(const QByteArray &content, const QString &group,
 }
 
 // The first of the user's and the system's configuration files whose text says something decides.
-template<typename Reader>
-std::optional<bool> firstSaid(const QString &file, Reader read)
+template<typename Reader> std::optional<bool> firstSaid(const QString &file, Reader read)
 {
     const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     for (const QString &folder : folders) {

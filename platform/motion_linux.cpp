@@ -54,8 +54,7 @@ void Motion::followDesktop()
     auto *listener = new PortalListener(this);
     connect(listener, &PortalListener::animationsChanged, this, &Motion::setDesktopWanted);
     bus.connect(settingsportal::service, settingsportal::path, settingsportal::interface,
-                QStringLiteral("SettingChanged"), listener,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+                QStringLiteral("SettingChanged"), listener, SLOT(settingChanged(QString, QString, QDBusVariant)));
     QDBusMessage read = QDBusMessage::createMethodCall(settingsportal::service, settingsportal::path,
                                                        settingsportal::interface, QStringLiteral("Read"));
     read << settingsportal::group << settingsportal::key;

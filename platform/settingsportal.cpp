@@ -34,8 +34,7 @@ std::optional<bool> animationsWanted(const QDBusMessage &readReply)
     return boolean(QVariant::fromValue(reply.value()));
 }
 
-std::optional<bool> animationsChanged(const QString &changedGroup, const QString &changedKey,
-                                      const QDBusVariant &value)
+std::optional<bool> animationsChanged(const QString &changedGroup, const QString &changedKey, const QDBusVariant &value)
 {
     if (changedGroup != group || changedKey != key)
         return std::nullopt;

@@ -176,8 +176,7 @@ struct Session
         QEventLoop connected;
         QObject::connect(&server, &QDBusServer::newConnection, &connected, [&](const QDBusConnection &peer) {
             portal.connection = peer;
-            portal.connection.registerObject(platform::settingsportal::path, &portal,
-                                             QDBusConnection::ExportAllSlots);
+            portal.connection.registerObject(platform::settingsportal::path, &portal, QDBusConnection::ExportAllSlots);
             connected.quit();
         });
         client = QDBusConnection::connectToPeer(server.address(), QStringLiteral("portal"));
