@@ -84,12 +84,15 @@ QVariant value(Bytes &in, int depth)
     case 9:
         return in.text();
     case 10: {
-        // Qt empties a path D-Bus would refuse; one that never reaches the wire is the sender's matter.
+        // Qt empties a path D-Bus would refuse, and leaks a reply it cannot marshal.
         const QDBusObjectPath path(in.text());
         return QVariant::fromValue(path.path().isEmpty() ? QDBusObjectPath(QStringLiteral("/")) : path);
     }
-    case 11:
-        return QVariant::fromValue(QDBusSignature(in.text()));
+    case 11: {
+        // Only signatures D-Bus carries: Qt 6.4 leaks a reply it cannot marshal, on the sender's side.
+        static const char *const signatures[] = {"", "b", "v", "s", "as", "a{sv}", "(bs)", "ay"};
+        return QVariant::fromValue(QDBusSignature(QLatin1String(signatures[in.byte() % std::size(signatures)])));
+    }
     case 12: {
         QStringList list;
         for (int i = in.byte() % 4; i > 0; --i)
