@@ -90,7 +90,7 @@ QVariant value(Bytes &in, int depth)
     }
     case 11: {
         // Only signatures D-Bus carries: Qt 6.4 leaks a reply it cannot marshal, on the sender's side.
-        static const char *const signatures[] = {"", "b", "v", "s", "as", "a{sv}", "(bs)", "ay"};
+        static const char *const signatures[] = {"b", "v", "s", "as", "a{sv}", "(bs)", "ay"};
         return QVariant::fromValue(QDBusSignature(QLatin1String(signatures[in.byte() % std::size(signatures)])));
     }
     case 12: {
