@@ -31,6 +31,6 @@ for target in "${targets[@]}"; do
         failed=1
         echo "   FOUND something: see $build/$target.log and $build/findings/$target/" >&2
     fi
-    grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/$target.log" | sed 's/^/   /' || true
+    grep -aE '^#[0-9]+ +DONE|^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/$target.log" | sed 's/^/   /' || true
 done
 exit $failed
