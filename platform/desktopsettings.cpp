@@ -78,17 +78,24 @@ std::optional<QString> iniValue(const QByteArray &content, const QString &group,
     return value;
 }
 
-// The first of the user's and the system's configuration files that holds the key decides.
-std::optional<QString> configValue(const QString &file, const QString &group, const QString &key)
+// The first of the user's and the system's configuration files whose text says something decides.
+template<typename Reader> std::optional<bool> firstSaid(const QString &file, Reader read)
 {
     const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     for (const QString &folder : folders) {
         const std::optional<QByteArray> content = readSmallFile(folder + QLatin1Char('/') + file);
         if (!content)
             continue;
-        if (const std::optional<QString> value = iniValue(*content, group, key))
-            return value->trimmed().toLower();
+        if (const std::optional<bool> said = read(*content))
+            return said;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> setting(const QByteArray &content, const QString &group, const QString &key)
+{
+    if (const std::optional<QString> value = iniValue(content, group, key))
+        return value->trimmed().toLower();
     return std::nullopt;
 }
 
@@ -99,19 +106,31 @@ bool isOff(const QString &value)
 
 } // namespace
 
+std::optional<bool> gtkAnimationsWanted(const QByteArray &settingsIni)
+{
+    const auto value = setting(settingsIni, QStringLiteral("Settings"), QStringLiteral("gtk-enable-animations"));
+    if (!value)
+        return std::nullopt;
+    return !isOff(*value);
+}
+
+std::optional<bool> kdeAnimationsWanted(const QByteArray &kdeglobals)
+{
+    const auto factor = setting(kdeglobals, QStringLiteral("KDE"), QStringLiteral("AnimationDurationFactor"));
+    if (!factor)
+        return std::nullopt;
+    bool number = false;
+    const double speed = factor->toDouble(&number);
+    return !(number && speed == 0.0);
+}
+
 bool animationsWanted()
 {
     for (const char *gtk : {"gtk-4.0/settings.ini", "gtk-3.0/settings.ini"}) {
-        const auto value
-            = configValue(QLatin1String(gtk), QStringLiteral("Settings"), QStringLiteral("gtk-enable-animations"));
-        if (value)
-            return !isOff(*value);
+        if (const auto wanted = firstSaid(QLatin1String(gtk), gtkAnimationsWanted))
+            return *wanted;
     }
-    const auto factor
-        = configValue(QStringLiteral("kdeglobals"), QStringLiteral("KDE"), QStringLiteral("AnimationDurationFactor"));
-    bool number = false;
-    const double speed = factor ? factor->toDouble(&number) : 1.0;
-    return !(number && speed == 0.0);
+    return firstSaid(QStringLiteral("kdeglobals"), kdeAnimationsWanted).value_or(true);
 }
 
 } // namespace platform::desktopsettings

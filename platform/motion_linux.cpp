@@ -1,22 +1,16 @@
 #include "platform/desktopsettings.h"
 #include "platform/motion.h"
+#include "platform/settingsportal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QFileInfo>
 
 namespace platform {
 
 namespace {
-
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString portalSettings = QStringLiteral("org.freedesktop.portal.Settings");
-const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
-const QString gnomeAnimations = QStringLiteral("enable-animations");
 
 // Without an address, the D-Bus library would start a bus of its own to ask.
 bool sessionBusAvailable()
@@ -25,14 +19,6 @@ bool sessionBusAvailable()
         return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-}
-
-QVariant unwrap(QVariant value)
-{
-    // The portal's Read wraps the value in one variant more than its signature says.
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
 }
 
 // Follows the setting while the program runs.
@@ -49,9 +35,8 @@ signals:
 public slots:
     void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
     {
-        const QVariant unwrapped = unwrap(value.variant());
-        if (group == gnomeInterface && key == gnomeAnimations && unwrapped.metaType().id() == QMetaType::Bool)
-            emit animationsChanged(unwrapped.toBool());
+        if (const std::optional<bool> wanted = settingsportal::animationsChanged(group, key, value))
+            emit animationsChanged(*wanted);
     }
 };
 
@@ -68,19 +53,15 @@ void Motion::followDesktop()
         return;
     auto *listener = new PortalListener(this);
     connect(listener, &PortalListener::animationsChanged, this, &Motion::setDesktopWanted);
-    bus.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), listener,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage read
-        = QDBusMessage::createMethodCall(portalService, portalPath, portalSettings, QStringLiteral("Read"));
-    read << gnomeInterface << gnomeAnimations;
+    bus.connect(settingsportal::service, settingsportal::path, settingsportal::interface,
+                QStringLiteral("SettingChanged"), listener, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage read = QDBusMessage::createMethodCall(settingsportal::service, settingsportal::path,
+                                                       settingsportal::interface, QStringLiteral("Read"));
+    read << settingsportal::group << settingsportal::key;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
-        const QDBusPendingReply<QDBusVariant> reply = *call;
-        if (!reply.isError()) {
-            const QVariant value = unwrap(QVariant::fromValue(reply.value()));
-            if (value.metaType().id() == QMetaType::Bool)
-                setDesktopWanted(value.toBool());
-        }
+        if (const std::optional<bool> wanted = settingsportal::animationsWanted(call->reply()))
+            setDesktopWanted(*wanted);
         call->deleteLater();
     });
 }

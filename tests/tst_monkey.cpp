@@ -18,9 +18,14 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/common_interface_defs.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 // Random clicks and keys on both windows from a seeded generator, with the program's rules checked
-// after every step. QEL_MONKEY_SEED (decimal or 0x...) and QEL_MONKEY_STEPS replace the defaults; a
+// after every step. QEL_MONKEY_SEED (decimal or 0x...) and QEL_MONKEY_STEPS replace the defaults;
+// QEL_MONKEY_PAUSE_AT (steps, comma-separated) stops the process there with SIGSTOP, for whoever
+// measures it from outside (tests/soak/run.sh) to let it go on with SIGCONT. A
 // failure names the seed and the step and lists the last actions, so that it can be replayed.
 
 namespace {
@@ -235,8 +240,18 @@ void TestMonkey::randomSession()
         int &step;
         ~Finished() { step = 0; }
     } finished {stepNumber};
+    QList<int> pauses;
+    for (const QString &at : qEnvironmentVariable("QEL_MONKEY_PAUSE_AT").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        pauses.append(at.toInt());
     for (stepNumber = 1; stepNumber <= steps; ++stepNumber) {
         const QString problem = step();
+        if (pauses.contains(stepNumber)) {
+            fprintf(stderr, "qel-monkey: seed %u, paused after step %d\n", seed, stepNumber);
+            fflush(stderr);
+#ifdef Q_OS_UNIX
+            raise(SIGSTOP);
+#endif
+        }
         if (!problem.isEmpty()) {
             // Qt Test cuts long failure messages short: the actions go to the log first.
             qWarning("last actions before the failure:\n  %s", qPrintable(actions.join(QStringLiteral("\n  "))));

@@ -5,7 +5,9 @@
 #include "windowtest.h"
 
 #include <QGroupBox>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOption>
 
 using Groups = QList<int>; // pressed index per group (weekday, day of month, time of day), -1 for none
 
@@ -24,6 +26,7 @@ private slots:
     void predict();
     void predictTwiceAndAfterAChange();
     void resultBoxIsReadOnlyButSelectable();
+    void downFaceKeepsItsPalette();
 
 private:
     QList<QPushButton *> group(int which) const { return choices(which); }
@@ -242,6 +245,47 @@ void TestPredictionWindow::resultBoxIsReadOnlyButSelectable()
 
     QTest::keyClick(resultBox(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(resultBox()->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), before);
+}
+
+// The style caches a drawn button under its palette's key: a down button must hand it the same
+// palette on every paint, or each paint adds a picture to Qt's pixmap cache (15 MiB over a long
+// session), and a new one when its own palette changes.
+void TestPredictionWindow::downFaceKeepsItsPalette()
+{
+    struct Recorder : QProxyStyle
+    {
+        QList<QPalette> palettes;
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            if (element == CE_PushButton && (option->state & State_On))
+                const_cast<Recorder *>(this)->palettes.append(option->palette);
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    };
+    auto *recorder = new Recorder;
+    QPushButton *option = choices(Weekday).first();
+    option->setStyle(recorder);
+    QTest::mouseClick(option, Qt::LeftButton);
+    QVERIFY(option->isChecked());
+    for (int i = 0; i < 3; ++i)
+        option->grab();
+    QCOMPARE_GE(recorder->palettes.size(), 3);
+    const QPalette first = recorder->palettes.first();
+    QVERIFY(first.color(QPalette::Button) != option->palette().color(QPalette::Button));
+    for (const QPalette &palette : std::as_const(recorder->palettes))
+        QCOMPARE(palette.cacheKey(), first.cacheKey());
+
+    QPalette other = option->palette();
+    other.setColor(QPalette::Highlight, Qt::darkRed);
+    option->setPalette(other);
+    recorder->palettes.clear();
+    option->grab();
+    QVERIFY(!recorder->palettes.isEmpty());
+    QVERIFY(recorder->palettes.last().cacheKey() != first.cacheKey());
+    QVERIFY(recorder->palettes.last().color(QPalette::Button) != first.color(QPalette::Button));
+    option->setStyle(nullptr);
+    delete recorder;
 }
 
 QTEST_MAIN(TestPredictionWindow)

@@ -7,6 +7,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace widgets {
 
 namespace {
@@ -60,9 +62,20 @@ void OptionButton::paintEvent(QPaintEvent *)
     QStyleOptionButton option;
     initStyleOption(&option);
     if (isChecked()) {
-        const QColor face = pressedFace(option.palette);
-        option.palette.setColor(QPalette::Button, face);
-        option.palette.setColor(QPalette::ButtonText, readableOn(face));
+        if (m_pressedFrom != option.palette.cacheKey()) {
+            m_pressedFrom = option.palette.cacheKey();
+            std::fill(std::begin(m_pressed), std::end(m_pressed), std::nullopt);
+        }
+        const QPalette::ColorGroup group = option.palette.currentColorGroup();
+        std::optional<QPalette> &pressed = m_pressed[group < QPalette::NColorGroups ? group : QPalette::Active];
+        if (!pressed) {
+            pressed = option.palette;
+            const QColor face = pressedFace(option.palette);
+            pressed->setColor(QPalette::Button, face);
+            pressed->setColor(QPalette::ButtonText, readableOn(face));
+        }
+        option.palette = *pressed;
+        option.palette.setCurrentColorGroup(group);
     }
     painter.drawControl(QStyle::CE_PushButton, option);
 }

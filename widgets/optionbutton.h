@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPalette>
 #include <QPushButton>
+
+#include <optional>
 
 namespace widgets {
 
@@ -16,6 +19,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The down face's palette, one per colour group, made again only when the button's palette
+    // changes. The style caches what it draws by the palette's key: a palette changed afresh on
+    // every paint would add a new picture to Qt's pixmap cache each time, until its limit.
+    std::optional<QPalette> m_pressed[QPalette::NColorGroups];
+    qint64 m_pressedFrom = -1;
 };
 
 } // namespace widgets

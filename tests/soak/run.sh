@@ -1,0 +1,65 @@
+#!/bin/bash
+# The seeded monkey (tests/tst_monkey.cpp) run long, in the normal and the sanitizer build, with the
+# process's memory read from outside while it stands still at chosen steps. Not part of CTest: a
+# 10,000-step run takes minutes. A failure prints the seed and the step to replay.
+#   tests/soak/run.sh [--steps N] [--seed S] [--builds "debug asan"]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+steps=10000
+seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+builds="debug asan"
+while [ $# -gt 0 ]; do
+    case $1 in
+        --steps) steps=$2; shift 2 ;;
+        --seed) seed=$2; shift 2 ;;
+        --builds) builds=$2; shift 2 ;;
+        *) echo "usage: $0 [--steps N] [--seed S] [--builds \"debug asan\"]" >&2; exit 2 ;;
+    esac
+done
+pauses=$(for at in 100 1000 3000 "$steps"; do [ "$at" -le "$steps" ] && echo "$at"; done | sort -nu | paste -sd,)
+
+monkey=
+log=$(mktemp)
+cleanup() {
+    [ -n "$monkey" ] && kill -CONT "$monkey" 2>/dev/null && kill "$monkey" 2>/dev/null
+    rm -f "$log"
+}
+trap cleanup EXIT
+
+status=0
+for build in $builds; do
+    sanitize=OFF
+    [ "$build" = asan ] && sanitize=ON
+    cmake -S . -B "build/$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=$sanitize >/dev/null
+    cmake --build "build/$build" -j 2 --target tst_monkey >/dev/null
+    echo "== $build build: seed $seed, $steps steps (replay: QEL_MONKEY_SEED=$seed QEL_MONKEY_STEPS=$steps build/$build/tests/tst_monkey)"
+    start=$(date +%s)
+    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 QTEST_FUNCTION_TIMEOUT=$((steps * 1000)) \
+        QEL_MONKEY_SEED=$seed QEL_MONKEY_STEPS=$steps QEL_MONKEY_PAUSE_AT=$pauses \
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+        "build/$build/tests/tst_monkey" >"$log" 2>&1 &
+    monkey=$!
+    # At each pause the process stops itself; its memory is read, then it goes on.
+    while kill -0 "$monkey" 2>/dev/null; do
+        if [ "$(awk '{print $3}' "/proc/$monkey/stat" 2>/dev/null)" = T ]; then
+            at=$(grep -o 'paused after step [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+            rss=$(awk '/^VmRSS/ {print $2}' "/proc/$monkey/status")
+            hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$monkey/status")
+            printf '   step %6d: RSS %6.1f MiB (peak %6.1f MiB), %d s\n' "$at" "$(echo "$rss/1024" | bc -l)" \
+                "$(echo "$hwm/1024" | bc -l)" $(($(date +%s) - start))
+            kill -CONT "$monkey"
+        fi
+        sleep 0.2
+    done
+    if wait "$monkey"; then
+        grep -E '^(PASS|QINFO).*randomSession|^Totals' "$log" | sed 's/^/   /'
+    else
+        status=1
+        echo "   FAILED (seed $seed):" >&2
+        grep -vE '^(PASS|Config|\*\*\*)' "$log" | tail -40 | sed 's/^/   /' >&2
+    fi
+    monkey=
+done
+exit $status
