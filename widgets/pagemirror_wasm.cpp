@@ -101,6 +101,12 @@ EM_JS(void, qelMirrorSync, (const char *json), {
         return element;
     }
 
+    // Qt's hidden text field for typing, which the program never asks for: not a field to read.
+    var fields = document.querySelectorAll("body > input");
+    for (var f = 0; f < fields.length; ++f) {
+        fields[f].setAttribute("aria-hidden", "true");
+        fields[f].tabIndex = -1;
+    }
     windows.forEach(function(window) {
         var frame = shadow.getElementById("qt-window-" + window.window);
         var container = frame && frame.querySelector(".qt-window-a11y-container");
