@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the program for the browser with a Qt 6.8 for WebAssembly built from Debian's source (the
-# first run builds that Qt: about 20 minutes on two cores) and puts the page in build/web/site, a
+# first run builds that Qt: about 45 minutes on two cores) and puts the page in build/web/site, a
 # folder that any static web server can serve: python3 -m http.server -d build/web/site.
 # scripts/test-web.sh then proves it in Chromium.
 #

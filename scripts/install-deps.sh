@@ -23,8 +23,9 @@ case "${1:-}" in
 # tools to read the built files.
 --windows) packages="$packages g++-mingw-w64-x86-64-posix dpkg-dev wine wine64 fonts-wine xvfb openbox xdotool
     imagemagick x11-utils nsis zip unzip python3-pefile icoutils osslsigncode openssl" ;;
-# The web build: Debian's Emscripten, Qt's source (dpkg-dev), brotli for the compressed copies.
---web) packages="$packages emscripten dpkg-dev brotli" ;;
+# The web build: Debian's Emscripten, Qt's source (dpkg-dev), brotli for the compressed copies, git
+# for the commit that the page's licence notice names as its source.
+--web) packages="$packages emscripten dpkg-dev brotli git" ;;
 # The browser test: Chromium, the Python client that speaks its DevTools protocol and the reader of
 # its screenshots, brotli to weigh the page.
 --web-test) packages="chromium python3-websocket python3-pil brotli" ;;
