@@ -61,7 +61,7 @@ apt-cache showsrc qt6-base 2>/dev/null | grep -qxF "Version: $version" || {
     exit 1
 }
 
-echo "Building Qt $version for WebAssembly in $qt (about 20 minutes on two cores)" >&2
+echo "Building Qt $version for WebAssembly in $qt (about 45 minutes on two cores)" >&2
 rm -rf "$work"
 mkdir -p "$work"
 # A failed build leaves its logs beside the Qt folder.

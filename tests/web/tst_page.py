@@ -335,7 +335,8 @@ def main():
             page.click(page.find(role, name))
             page.until(name + " checked", lambda: page.find(role, name)[2].get("checked") == "true")
         # The focus went back to Predict after each choice: the space bar presses it.
-        check("the focus back on Предсказать after a choice", page.focused(), "Предсказать")
+        check("the focus back on Предсказать after a choice",
+              page.soon(lambda: page.focused() == "Предсказать" and page.focused()), "Предсказать")
         page.key(" ", "Space", 32)
         prophecy = "\n".join([catalogue_text("Утро"), catalogue_text("Ср"), catalogue_text("14")])
         text = page.until("the prophecy", lambda: page.evaluate(
