@@ -118,7 +118,11 @@ EM_JS(void, qelMirrorSync, (const char *json), {
             if (!child.dataset.qel)
                 child.hidden = true;
         }
-        // The title bar Qt puts above the window: its pictures say nothing, its close box is a button.
+        // The title bar Qt puts above the window: its blanks stand as in the title, its pictures say
+        // nothing, its close box is a button.
+        var title = frame.querySelector(".title-bar .window-name");
+        if (title)
+            title.style.whiteSpace = "pre";
         var buttons = frame.querySelectorAll(".title-bar .image-button");
         for (var b = 0; b < buttons.length; ++b) {
             var picture = buttons[b].querySelector("img");
