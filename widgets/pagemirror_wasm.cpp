@@ -12,6 +12,7 @@
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
+#include <utility>
 
 // The page side. Qt puts each window into the page as an element "qt-window-<its id>" in the open
 // shadow root of its screen, with a container for accessibility behind the canvas; the mirror's
@@ -182,43 +183,43 @@ namespace {
 
 PageMirror *instance = nullptr;
 
-QString ariaRole(QAccessibleInterface *iface, const QWidget *widget)
+QString ariaRole(QAccessibleInterface *iface)
 {
-    switch (iface->role()) {
-    case QAccessible::Window:
-        return QStringLiteral("region");
-    case QAccessible::Dialog:
-        return qobject_cast<const QMessageBox *>(widget) ? QStringLiteral("alertdialog") : QStringLiteral("dialog");
-    case QAccessible::AlertMessage:
-        return QStringLiteral("alertdialog");
-    case QAccessible::Grouping:
-        for (int i = 0; i < iface->childCount(); ++i) {
-            if (iface->child(i)->role() == QAccessible::RadioButton)
-                return QStringLiteral("radiogroup");
+    // A message box is an alert message to Qt, and a dialog that says something at once to a reader.
+    static const std::pair<QAccessible::Role, const char *> roles[] {
+        {QAccessible::Window, "region"},
+        {QAccessible::Dialog, "dialog"},
+        {QAccessible::AlertMessage, "alertdialog"},
+        {QAccessible::PushButton, "button"},
+        {QAccessible::RadioButton, "radio"},
+        {QAccessible::CheckBox, "checkbox"},
+        {QAccessible::EditableText, "textbox"},
+        {QAccessible::Link, "link"},
+        {QAccessible::Graphic, "img"},
+    };
+    if (iface->role() != QAccessible::Grouping) {
+        for (const auto &[qtRole, aria] : roles) {
+            if (qtRole == iface->role())
+                return QLatin1String(aria);
         }
-        return QStringLiteral("group");
-    case QAccessible::PushButton:
-        return QStringLiteral("button");
-    case QAccessible::RadioButton:
-        return QStringLiteral("radio");
-    case QAccessible::CheckBox:
-        return QStringLiteral("checkbox");
-    case QAccessible::EditableText:
-        return QStringLiteral("textbox");
-    case QAccessible::Link:
-        return QStringLiteral("link");
-    case QAccessible::Graphic:
-        return QStringLiteral("img");
-    default:
         return QString();
     }
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (iface->child(i)->role() == QAccessible::RadioButton)
+            return QStringLiteral("radiogroup");
+    }
+    return QStringLiteral("group");
+}
+
+QString ariaFlag(bool on)
+{
+    return on ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QJsonObject describe(QAccessibleInterface *iface)
 {
     const QAccessible::State state = iface->state();
-    const QWidget *widget = qobject_cast<const QWidget *>(iface->object());
-    const QString role = ariaRole(iface, widget);
+    const QString role = ariaRole(iface);
     const QString name = iface->text(QAccessible::Name);
     const QRect rect = iface->rect();
     QJsonObject node {
@@ -235,8 +236,8 @@ QJsonObject describe(QAccessibleInterface *iface)
     } else if (qtRole == QAccessible::EditableText) {
         node[QStringLiteral("label")] = name;
         node[QStringLiteral("text")] = iface->text(QAccessible::Value);
-        node[QStringLiteral("readonly")] = state.readOnly ? QStringLiteral("true") : QStringLiteral("false");
-        node[QStringLiteral("multiline")] = state.multiLine ? QStringLiteral("true") : QStringLiteral("false");
+        node[QStringLiteral("readonly")] = ariaFlag(state.readOnly);
+        node[QStringLiteral("multiline")] = ariaFlag(state.multiLine);
     } else if (!role.isEmpty()) {
         node[QStringLiteral("label")] = name;
     }
@@ -244,11 +245,11 @@ QJsonObject describe(QAccessibleInterface *iface)
     if (!description.isEmpty() && description != name)
         node[QStringLiteral("description")] = description;
     if (qtRole == QAccessible::RadioButton || qtRole == QAccessible::CheckBox)
-        node[QStringLiteral("checked")] = state.checked ? QStringLiteral("true") : QStringLiteral("false");
+        node[QStringLiteral("checked")] = ariaFlag(state.checked);
     if (state.disabled)
-        node[QStringLiteral("disabled")] = QStringLiteral("true");
+        node[QStringLiteral("disabled")] = ariaFlag(true);
     if ((qtRole == QAccessible::Dialog || qtRole == QAccessible::AlertMessage) && state.modal)
-        node[QStringLiteral("modal")] = QStringLiteral("true");
+        node[QStringLiteral("modal")] = ariaFlag(true);
     if (state.focusable)
         node[QStringLiteral("focusable")] = true;
     if (state.focused)
