@@ -18,14 +18,14 @@ void connectHostPage()
     widgets::PageMirror::install();
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] { qelProgramEnded(); });
     // The page's screen takes its size from the browser only after the windows are made, and
-    // changes it whenever the browser window is resized or a phone turned: the windows are centred
-    // on it again.
+    // changes it whenever the browser window is resized or a phone turned: the windows are laid out
+    // and centred on it again.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QObject::connect(screen, &QScreen::availableGeometryChanged, qApp, [] {
             const QWidgetList windows = QApplication::topLevelWidgets();
             for (QWidget *window : windows) {
                 if (auto *fixed = qobject_cast<widgets::FixedWindow *>(window))
-                    fixed->centerOnScreen();
+                    fixed->fitScreen();
             }
         });
     }

@@ -21,13 +21,18 @@ namespace {
 
 // Wide enough to show the other-programs panel whole, with the margin above it to its right.
 constexpr int widenedClientWidth = 8955;
+constexpr int clientWidth = 4890;
+constexpr int clientHeight = 4200;
+// Where a screen too narrow for that (a phone held upright) shows the panel: under the rest, as wide
+// as the photo.
+constexpr int tallClientHeight = clientHeight + 4005 + 105;
 // Sets the author's name off towards the middle of the title bar.
 const QString titlePadding(15, QLatin1Char(' '));
 
 } // namespace
 
 AboutWindow::AboutWindow(QWidget *parent)
-    : FixedWindow(titlePadding + author::name, twips::size(4890, 4200), parent,
+    : FixedWindow(titlePadding + author::name, twips::size(clientWidth, clientHeight), parent,
                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("about"));
@@ -82,7 +87,7 @@ AboutWindow::AboutWindow(QWidget *parent)
         setTabOrder(chain[i - 1], chain[i]);
     // What the program is for comes first; the links are a Tab away.
     m_description->setFocus();
-    centerOnScreen();
+    fitScreen();
     platform::keepOffTaskBar(this);
 }
 
@@ -99,14 +104,29 @@ QString AboutWindow::description()
 
 void AboutWindow::widen()
 {
-    // The frame may be any width here; the width that counts is the client area's.
-    setFixedSize(twips::toPixels(widenedClientWidth), height());
-    platform::keepOnScreen(this);
     m_description->hide();
     m_photo->show();
     m_otherPrograms->show();
+    arrange(room());
+    platform::keepOnScreen(this);
     // What the widening brought into view, rather than the hidden description or the label.
     m_otherPrograms->setFocus(Qt::OtherFocusReason);
+}
+
+void AboutWindow::arrange(const QSize &room)
+{
+    if (m_otherPrograms->isHidden())
+        return;
+    // The frame may be any width here; the width that counts is the client area's.
+    const bool tall
+        = room.width() < twips::toPixels(widenedClientWidth) && room.height() >= twips::toPixels(tallClientHeight);
+    if (tall) {
+        m_otherPrograms->setGeometry(twips::rect(150, clientHeight, 4560, 4005));
+        setFixedSize(twips::size(clientWidth, tallClientHeight));
+    } else {
+        m_otherPrograms->setGeometry(twips::rect(4980, 105, 3870, 4005));
+        setFixedSize(twips::toPixels(widenedClientWidth), twips::toPixels(clientHeight));
+    }
 }
 
 void AboutWindow::setBlinking(bool blinking)

@@ -34,6 +34,7 @@ public slots:
     void setBlinking(bool blinking);
 
 protected:
+    void arrange(const QSize &room) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

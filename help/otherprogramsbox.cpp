@@ -49,9 +49,10 @@ void OtherProgramsBox::fitRules()
         const QString line = block.text();
         if (line.size() < 2 || line.count(QLatin1Char('-')) != line.size())
             continue;
-        // Letter spacing in whole 64ths of a pixel, the unit Qt lays text out in, rounded down.
+        // Letter spacing in whole 64ths of a pixel, the unit Qt lays text out in, rounded so that the
+        // rule never overflows: closer together in a narrow box, further apart in a wide one.
         const qreal excess = metrics.horizontalAdvance(line) - width;
-        const qreal spacing = excess > 0 ? -std::ceil(excess * 64 / line.size()) / 64 : 0;
+        const qreal spacing = -std::ceil(excess * 64 / line.size()) / 64;
         QTextCharFormat format;
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         format.setFontLetterSpacing(spacing);

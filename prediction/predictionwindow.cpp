@@ -2,6 +2,7 @@
 
 #include "help/aboutwindow.h"
 #include "identity/programinfo.h"
+#include "platform/touch.h"
 #include "platform/twips.h"
 #include "platform/windowstate.h"
 #include "prediction/catalogue.h"
@@ -23,17 +24,15 @@
 namespace {
 
 // One toggle button per catalogue entry, its id in the group the entry's index. Created in index
-// order, so a button overlaps the one before it, as drawn. The group carries the name; each button
-// adds its index to it, since UI Automation tells siblings apart by the names along their parents.
-QButtonGroup *createChoices(QGroupBox *frame, const QString &objectName, const QList<catalogue::Entry> &entries,
-                            QRect (*place)(int index))
+// order, so that in the desktop layout a button overlaps the one before it, as drawn. The group carries the name; each
+// button adds its index to it, since UI Automation tells siblings apart by the names along their parents.
+QButtonGroup *createChoices(QGroupBox *frame, const QString &objectName, const QList<catalogue::Entry> &entries)
 {
     auto *group = new QButtonGroup(frame);
     group->setObjectName(objectName);
     for (int i = 0; i < entries.size(); ++i) {
         auto *button = new widgets::OptionButton(entries[i].caption, frame);
         button->setObjectName(QStringLiteral("%1(%2)").arg(objectName).arg(i));
-        button->setGeometry(place(i));
         button->setAccessibleDescription(frame->title());
         group->addButton(button, i);
     }
@@ -58,6 +57,48 @@ QRect dayTimePlace(int i)
     return twips::rect(135, 270 + 360 * i, 825, 300);
 }
 
+// The layout for a finger: rows of targets at least 24 pixels each way, in one column on a phone
+// held upright, in two side by side when it lies on its side.
+namespace touch {
+
+constexpr int margin = 6;
+constexpr int titleHeight = 18;
+constexpr int frameInset = 6;
+constexpr int monthDayColumns = 8;
+constexpr int tallestRow = 32;
+constexpr int shortestRow = 24;
+constexpr int narrowestColumn = 260;
+constexpr int widestColumn = 400;
+// The least of the result box that keeps a prophecy readable without much scrolling.
+constexpr int shortestResult = 160;
+constexpr int tallestResult = 320;
+
+int frameHeight(int rows, int rowHeight)
+{
+    return titleHeight + rows * rowHeight + frameInset;
+}
+
+int choicesHeight(int rowHeight)
+{
+    const int monthDayRows = (catalogue::monthDays().size() + monthDayColumns - 1) / monthDayColumns;
+    return frameHeight(1, rowHeight) + margin + frameHeight(monthDayRows, rowHeight) + margin
+        + frameHeight(1, rowHeight);
+}
+
+// Lays a group's buttons out in rows across its frame.
+void placeInRows(QButtonGroup *group, int columns, int width, int rowHeight)
+{
+    const int cellWidth = (width - 2 * frameInset) / columns;
+    const QList<QAbstractButton *> buttons = group->buttons();
+    for (QAbstractButton *button : buttons) {
+        const int i = group->id(button);
+        button->setGeometry(frameInset + i % columns * cellWidth, titleHeight + i / columns * rowHeight, cellWidth,
+                            rowHeight);
+    }
+}
+
+} // namespace touch
+
 } // namespace
 
 PredictionWindow::PredictionWindow(QWidget *parent)
@@ -67,39 +108,34 @@ PredictionWindow::PredictionWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
 
-    auto *weekdayFrame = new QGroupBox(tr("День недели"), this);
-    weekdayFrame->setObjectName(QStringLiteral("Frame1"));
-    weekdayFrame->setGeometry(twips::rect(105, 105, 3270, 690));
-    auto *monthDayFrame = new QGroupBox(tr("День месяца"), this);
-    monthDayFrame->setObjectName(QStringLiteral("Frame2"));
-    monthDayFrame->setGeometry(twips::rect(105, 855, 3270, 1065));
-    auto *dayTimeFrame = new QGroupBox(tr("Время дня"), this);
-    dayTimeFrame->setObjectName(QStringLiteral("Frame3"));
-    dayTimeFrame->setGeometry(twips::rect(3420, 105, 1155, 1815));
+    m_weekdayFrame = new QGroupBox(tr("День недели"), this);
+    m_weekdayFrame->setObjectName(QStringLiteral("Frame1"));
+    m_monthDayFrame = new QGroupBox(tr("День месяца"), this);
+    m_monthDayFrame->setObjectName(QStringLiteral("Frame2"));
+    m_dayTimeFrame = new QGroupBox(tr("Время дня"), this);
+    m_dayTimeFrame->setObjectName(QStringLiteral("Frame3"));
 
-    m_weekdayButtons = createChoices(weekdayFrame, QStringLiteral("Option1"), catalogue::weekdays(), weekdayPlace);
-    m_monthDayButtons = createChoices(monthDayFrame, QStringLiteral("Option2"), catalogue::monthDays(), monthDayPlace);
-    m_dayTimeButtons = createChoices(dayTimeFrame, QStringLiteral("Option3"), catalogue::dayTimes(), dayTimePlace);
+    m_weekdayButtons = createChoices(m_weekdayFrame, QStringLiteral("Option1"), catalogue::weekdays());
+    m_monthDayButtons = createChoices(m_monthDayFrame, QStringLiteral("Option2"), catalogue::monthDays());
+    m_dayTimeButtons = createChoices(m_dayTimeFrame, QStringLiteral("Option3"), catalogue::dayTimes());
 
     m_predictButton = new QPushButton(tr("Предсказать"), this);
     m_predictButton->setObjectName(QStringLiteral("Command1"));
-    m_predictButton->setGeometry(twips::rect(135, 2070, 1635, 375));
     m_predictButton->setAutoDefault(false);
     m_helpButton = new QPushButton(tr("Помощь"), this);
     m_helpButton->setObjectName(QStringLiteral("Command2"));
-    m_helpButton->setGeometry(twips::rect(2925, 2070, 1635, 375));
     m_helpButton->setAutoDefault(false);
 
     m_resultBox = new widgets::ReadOnlyBox(this);
     m_resultBox->setObjectName(QStringLiteral("Text1"));
-    m_resultBox->setGeometry(twips::rect(135, 2610, 4425, 1905));
     m_resultBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_resultBox->setAccessibleName(tr("Предсказание"));
 
     m_announcer = new widgets::Announcer(tr("Предсказание"), this);
 
     m_emblem = new Emblem(this);
-    m_emblem->setGeometry(twips::rect(2205, 2070, 285, 360));
+    m_emblem->setAlignment(Qt::AlignCenter);
+    arrangeForDesk();
 
     connect(m_predictButton, &QPushButton::clicked, this, &PredictionWindow::predict);
     connect(m_helpButton, &QPushButton::clicked, this, &PredictionWindow::showAbout);
@@ -125,7 +161,7 @@ PredictionWindow::PredictionWindow(QWidget *parent)
         if (now && now->window() == this)
             setAttribute(Qt::WA_KeyboardFocusChange);
     });
-    centerOnScreen();
+    fitScreen();
 }
 
 PredictionWindow::~PredictionWindow()
@@ -142,6 +178,80 @@ AboutWindow *PredictionWindow::aboutWindow() const
 QString PredictionWindow::title()
 {
     return QStringLiteral(" QEL Предсказания   ver. ") + program::version;
+}
+
+void PredictionWindow::arrange(const QSize &room)
+{
+    const QSize desk = twips::size(4680, 4680);
+    if (platform::touchFirst() || room.width() < desk.width() || room.height() < desk.height())
+        arrangeForTouch(room);
+    else
+        arrangeForDesk();
+}
+
+void PredictionWindow::arrangeForDesk()
+{
+    setFixedSize(twips::size(4680, 4680));
+    m_weekdayFrame->setGeometry(twips::rect(105, 105, 3270, 690));
+    m_monthDayFrame->setGeometry(twips::rect(105, 855, 3270, 1065));
+    m_dayTimeFrame->setGeometry(twips::rect(3420, 105, 1155, 1815));
+    for (QButtonGroup *group : {m_weekdayButtons, m_monthDayButtons, m_dayTimeButtons}) {
+        QRect (*place)(int) = group == m_weekdayButtons ? weekdayPlace
+            : group == m_monthDayButtons                ? monthDayPlace
+                                                        : dayTimePlace;
+        const QList<QAbstractButton *> buttons = group->buttons();
+        for (QAbstractButton *button : buttons)
+            button->setGeometry(place(group->id(button)));
+    }
+    m_predictButton->setGeometry(twips::rect(135, 2070, 1635, 375));
+    m_helpButton->setGeometry(twips::rect(2925, 2070, 1635, 375));
+    m_resultBox->setGeometry(twips::rect(135, 2610, 4425, 1905));
+    m_emblem->setGeometry(twips::rect(2205, 2070, 285, 360));
+}
+
+void PredictionWindow::arrangeForTouch(const QSize &room)
+{
+    using namespace touch;
+    const int columnWidth = qMin(room.width(), widestColumn);
+    int rowHeight = tallestRow;
+    // One column if the choices, the buttons and a readable result box fit one above the other, or
+    // if two would not fit side by side.
+    const bool oneColumn
+        = room.height() >= 2 * margin + choicesHeight(rowHeight) + 2 * margin + rowHeight + shortestResult
+        || room.width() < 2 * narrowestColumn + 3 * margin;
+    // Beside the rest, the choices take rows as tall as the screen allows, down to a finger's width.
+    while (!oneColumn && rowHeight > shortestRow && 2 * margin + choicesHeight(rowHeight) > room.height())
+        --rowHeight;
+
+    const int choicesWidth = oneColumn ? columnWidth - 2 * margin : qMin((room.width() - 3 * margin) / 2, widestColumn);
+    int top = margin;
+    const auto placeFrame = [&](QGroupBox *frame, QButtonGroup *group, int columns) {
+        const int rows = (group->buttons().size() + columns - 1) / columns;
+        frame->setGeometry(margin, top, choicesWidth, frameHeight(rows, rowHeight));
+        placeInRows(group, columns, choicesWidth, rowHeight);
+        top += frame->height() + margin;
+    };
+    placeFrame(m_weekdayFrame, m_weekdayButtons, m_weekdayButtons->buttons().size());
+    placeFrame(m_monthDayFrame, m_monthDayButtons, monthDayColumns);
+    placeFrame(m_dayTimeFrame, m_dayTimeButtons, m_dayTimeButtons->buttons().size());
+
+    // The buttons and the emblem in a row, the result box under them: below the choices in one
+    // column, beside them in two.
+    const int left = oneColumn ? margin : 2 * margin + choicesWidth;
+    const int width = oneColumn ? choicesWidth : qMin(room.width() - left - margin, widestColumn);
+    if (!oneColumn)
+        top = margin;
+    const int emblemWidth = tallestRow;
+    const int buttonWidth = (width - emblemWidth - 2 * margin) / 2;
+    m_predictButton->setGeometry(left, top, buttonWidth, rowHeight);
+    m_emblem->setGeometry(left + buttonWidth + margin, top, emblemWidth, rowHeight);
+    m_helpButton->setGeometry(left + width - buttonWidth, top, buttonWidth, rowHeight);
+    top += rowHeight + margin;
+
+    const int resultHeight = oneColumn ? qBound(shortestResult, room.height() - top - margin, tallestResult)
+                                       : qMax(margin + choicesHeight(rowHeight), top + shortestResult) - top;
+    m_resultBox->setGeometry(left, top, width, resultHeight);
+    setFixedSize(left + width + margin, qMax(top + resultHeight, m_dayTimeFrame->geometry().bottom() + 1) + margin);
 }
 
 void PredictionWindow::showContact()

@@ -7,6 +7,7 @@
 class AboutWindow;
 class Emblem;
 class QButtonGroup;
+class QGroupBox;
 class QPushButton;
 
 namespace widgets {
@@ -30,12 +31,18 @@ public:
     AboutWindow *aboutWindow() const;
     Emblem *emblem() const { return m_emblem; }
 
+    // The layout drawn for a desktop, and the one for a finger on a screen that leaves the client
+    // area this much room.
+    void arrangeForDesk();
+    void arrangeForTouch(const QSize &room);
+
 public slots:
     void predict();
     void showContact();
     void showAbout();
 
 protected:
+    void arrange(const QSize &room) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -43,6 +50,9 @@ protected:
 private:
     void returnFocus();
 
+    QGroupBox *m_weekdayFrame;
+    QGroupBox *m_monthDayFrame;
+    QGroupBox *m_dayTimeFrame;
     QButtonGroup *m_weekdayButtons;
     QButtonGroup *m_monthDayButtons;
     QButtonGroup *m_dayTimeButtons;

@@ -83,6 +83,7 @@ private slots:
     void otherProgramsFitTheirBox();
     void wideningStaysOnScreen_data();
     void wideningStaysOnScreen();
+    void wideningOnANarrowScreen();
     // Not a check: saves what the windows look like, for the parent to compare.
     void saveLooks();
 };
@@ -218,6 +219,28 @@ void ChildChecks::wideningStaysOnScreen()
         QCOMPARE(widened.y(), topLeft.y());
 }
 
+// A screen narrower than the widened window, a phone's held upright: the panel goes under the rest
+// instead of beside it, and all of it stays in view.
+void ChildChecks::wideningOnANarrowScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.width() < 597);
+    PredictionWindow window;
+    AboutWindow *about = ::about(window);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    about->widen();
+    QTRY_VERIFY(area.contains(about->frameGeometry()));
+    QCOMPARE(about->width(), 326);
+    auto *box = about->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    auto *panel = about->findChild<QGroupBox *>(QStringLiteral("Frame1"));
+    auto *photo = about->findChild<QLabel *>(QStringLiteral("Picture1"));
+    QVERIFY(box->isVisible() && photo->isVisible());
+    QVERIFY(about->rect().contains(box->geometry()));
+    QVERIFY(box->y() > panel->geometry().bottom());
+    QVERIFY(!box->geometry().intersects(photo->geometry()));
+    QCOMPARE(QApplication::focusWidget(), box);
+}
+
 void ChildChecks::saveLooks()
 {
     const QString folder = qEnvironmentVariable("QEL_LOOKS");
@@ -248,6 +271,7 @@ private slots:
     void looksAsWithLiberationInstalled();
     void atEveryScale_data();
     void atEveryScale();
+    void onAPhoneScreen();
     void fixedWindowsReturnToNormal_data();
     void fixedWindowsReturnToNormal();
     void readableUnderAnyPalette_data();
@@ -338,6 +362,22 @@ void TestDesktops::atEveryScale()
         = child::run({QStringLiteral("linksOnTheirLines"), QStringLiteral("otherProgramsFitTheirBox"),
                       QStringLiteral("wideningStaysOnScreen")},
                      {{QStringLiteral("QT_SCALE_FACTOR"), scale},
+                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens}});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.log));
+}
+
+void TestDesktops::onAPhoneScreen()
+{
+    // 360 x 640 at twice the pixels, as a phone's browser gives the page.
+    const QString screens = m_scratch + QStringLiteral("/phone.json");
+    QFile file(screens);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"screens": [
+        {"name": "phone", "x": 0, "y": 0, "width": 720, "height": 1280, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    file.close();
+    const child::Result result
+        = child::run({QStringLiteral("otherProgramsFitTheirBox"), QStringLiteral("wideningOnANarrowScreen")},
+                     {{QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")},
                       {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens}});
     QVERIFY2(result.exitCode == 0, qPrintable(result.log));
 }

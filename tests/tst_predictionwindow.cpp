@@ -2,6 +2,7 @@
 #include "platform/twips.h"
 #include "prediction/catalogue.h"
 #include "prediction/composer.h"
+#include "prediction/emblem.h"
 #include "windowtest.h"
 
 #include <QGroupBox>
@@ -18,6 +19,8 @@ class TestPredictionWindow : public WindowTest
 private slots:
     void startState();
     void dayButtonsLayout();
+    void touchLayout_data();
+    void touchLayout();
     void pressingMovesTheDownStateAndReturnsFocus_data();
     void pressingMovesTheDownStateAndReturnsFocus();
     void keyboardPressReturnsFocus_data();
@@ -100,6 +103,69 @@ void TestPredictionWindow::dayButtonsLayout()
     }
     for (int i = 0; i < 30; ++i)
         QVERIFY(!days[i]->geometry().intersects(days[30]->geometry()) || i == 29);
+}
+
+void TestPredictionWindow::touchLayout_data()
+{
+    // The room a screen leaves the client area once the page's title bar and borders are deducted.
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<bool>("oneColumn");
+    QTest::newRow("phone upright") << QSize(356, 604) << true;
+    QTest::newRow("tall phone upright") << QSize(386, 808) << true;
+    QTest::newRow("phone on its side") << QSize(636, 324) << false;
+    QTest::newRow("small phone on its side") << QSize(564, 284) << false;
+    QTest::newRow("tablet") << QSize(764, 988) << true;
+}
+
+// Every target big enough for a finger, nothing overlapping or cut off, and the desktop layout back
+// unchanged once the screen has room for it again.
+void TestPredictionWindow::touchLayout()
+{
+    QFETCH(QSize, room);
+    QFETCH(bool, oneColumn);
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    QHash<QWidget *, QRect> desk;
+    for (QWidget *child : children)
+        desk.insert(child, child->geometry());
+    const QSize deskSize = window->size();
+
+    window->arrangeForTouch(room);
+    QVERIFY(window->width() <= room.width() && window->height() <= room.height());
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    const QRect client = window->rect();
+    QList<QWidget *> targets {predictButton(), helpButton(), window->emblem()};
+    QList<QWidget *> blocks {predictButton(), helpButton(), window->emblem(), resultBox()};
+    for (int g = 0; g < 3; ++g) {
+        QWidget *frame = choices(g).first()->parentWidget();
+        blocks.append(frame);
+        for (QPushButton *option : choices(g)) {
+            targets.append(option);
+            QVERIFY2(frame->rect().contains(option->geometry()), qPrintable(option->objectName()));
+            QVERIFY2(option->fontMetrics().horizontalAdvance(option->text()) < option->width() - 4,
+                     qPrintable(option->text()));
+        }
+    }
+    for (QWidget *target : std::as_const(targets)) {
+        QVERIFY2(target->width() >= 24 && target->height() >= 24, qPrintable(target->objectName()));
+        for (QWidget *other : std::as_const(targets)) {
+            if (other != target && other->parentWidget() == target->parentWidget())
+                QVERIFY2(!other->geometry().intersects(target->geometry()), qPrintable(target->objectName()));
+        }
+    }
+    for (QWidget *block : std::as_const(blocks)) {
+        QVERIFY2(client.contains(block->geometry()), qPrintable(block->objectName()));
+        for (QWidget *other : std::as_const(blocks))
+            QVERIFY2(other == block || !other->geometry().intersects(block->geometry()),
+                     qPrintable(block->objectName()));
+    }
+    QVERIFY(resultBox()->height() >= 160);
+    // Upright, the result box lies under the choices; on its side, beside them.
+    QCOMPARE(resultBox()->y() > choices(DayTime).first()->parentWidget()->y(), oneColumn);
+
+    window->arrangeForDesk();
+    QCOMPARE(window->size(), deskSize);
+    for (QWidget *child : children)
+        QCOMPARE(child->geometry(), desk.value(child));
 }
 
 void TestPredictionWindow::pressingMovesTheDownStateAndReturnsFocus_data()

@@ -49,6 +49,26 @@ QIcon FixedWindow::programIcon()
     return icon;
 }
 
+void FixedWindow::fitScreen()
+{
+    arrange(room());
+    centerOnScreen();
+}
+
+QSize FixedWindow::room() const
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return size();
+    // Before the window is first shown its frame is unknown: room for a title bar is kept then.
+    QSize frame = frameGeometry().size() - size();
+    if (!isVisible())
+        frame = frame.expandedTo(QSize(8, 40));
+    return screen->availableGeometry().size() - frame;
+}
+
+void FixedWindow::arrange(const QSize &) { }
+
 void FixedWindow::centerOnScreen()
 {
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

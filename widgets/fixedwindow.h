@@ -17,7 +17,19 @@ public:
     // The blue eye both windows show.
     static QIcon programIcon();
 
-    // Where each window opens, and where the page puts it again when its screen changes size.
+    // Lays the window out for its screen and centres it there: as it opens, and in the page again
+    // whenever the browser window is resized or the phone turned.
+    void fitScreen();
+
+protected:
+    // The room the window's screen leaves its client area.
+    QSize room() const;
+
+    // Places the controls for a screen that leaves the client area this much room. The layout it
+    // was built with stays unless a window says otherwise.
+    virtual void arrange(const QSize &room);
+
+private:
     void centerOnScreen();
 };
 
