@@ -1,9 +1,9 @@
-#!/bin/sh
+#!/bin/bash
 # Proves that a release is reproducible: clones the committed HEAD twice, into folders of different
 # names and depths, runs scripts/release.sh in each, one after the other (so at different times),
 # and compares their SHA256SUMS. Where a package differs, diffoscope says why (in build/reproducible).
-#   scripts/check-reproducible.sh [--no-windows]
-set -eu
+#   scripts/check-reproducible.sh [--no-windows] [--no-web]
+set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 report="$root/build/reproducible"
@@ -14,18 +14,27 @@ trap 'exit 130' INT TERM
 scripts/install-deps.sh --reproducible
 rm -rf "$report"
 mkdir -p "$report"
-# Both use the Qt for Windows of this checkout: a clone of its own would build it again for an hour.
+# Both use the Qt for Windows and for WebAssembly of this checkout, and its Debian roots: a clone of
+# its own would build each again for an hour.
 QEL_WINDOWS_QT="${QEL_WINDOWS_QT:-$root/build/windows/qt}"
-export QEL_WINDOWS_QT
+QEL_WEB_QT="${QEL_WEB_QT:-$root/build/web/qt}"
+QEL_DEBIAN_ROOTS="${QEL_DEBIAN_ROOTS:-$root/build/debian-roots}"
+export QEL_WINDOWS_QT QEL_WEB_QT QEL_DEBIAN_ROOTS
 
 first="$work/a"
 second="$work/deeper/folder/with a longer name"
+# Each under another clock's zone, umask and language, as two builders' machines would differ.
+settings=("Asia/Tokyo 002 ru_RU.UTF-8" "America/Los_Angeles 077 C")
+i=0
 for clone in "$first" "$second"; do
+    read -r zone mask language <<<"${settings[$i]}"
+    i=$((i + 1))
     git clone -q --no-hardlinks "$root" "$clone"
     git -C "$clone" checkout -q "$(git rev-parse HEAD)"
-    echo "== release in $clone, at $(date -u '+%H:%M:%S')"
-    "$clone/scripts/release.sh" "$@" >"$report/$(basename "$clone" | tr ' ' _).log" 2>&1 ||
-        { tail -n 30 "$report/$(basename "$clone" | tr ' ' _).log"; exit 1; }
+    echo "== release in $clone, at $(date -u '+%H:%M:%S'), TZ=$zone, umask $mask, LC_ALL=$language"
+    log="$report/$(basename "$clone" | tr ' ' _).log"
+    (umask "$mask" && TZ=$zone LC_ALL=$language "$clone/scripts/release.sh" "$@") >"$log" 2>&1 ||
+        { tail -n 30 "$log"; exit 1; }
 done
 
 version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)

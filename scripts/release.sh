@@ -1,18 +1,34 @@
-#!/bin/sh
+#!/bin/bash
 # Makes the release of the committed HEAD in build/release/VERSION: the source tarball, the Debian
-# package, the Windows installer and zip, and SHA256SUMS over them. Everything is built from the
-# commit's own tarball in fresh folders, with the commit's time as SOURCE_DATE_EPOCH: whoever runs it
-# on the same commit, in whatever folder and at whatever time, gets the same bytes
-# (scripts/check-reproducible.sh proves it). Refuses a work tree with changes.
-#   scripts/release.sh                 all four packages
-#   scripts/release.sh --no-windows    the source tarball and the Debian package only
+# package, the Windows installer and zip, the page as an archive, and SHA256SUMS over them.
+# Everything is built from the commit's own tarball in fresh folders (the page, on a release older
+# than Debian 13, from the same commit in a fresh Debian 13 root), with the commit's time as
+# SOURCE_DATE_EPOCH: whoever runs it on the same commit, in whatever folder and at whatever time, gets
+# the same bytes (scripts/check-reproducible.sh proves it). Refuses a work tree with changes.
+#   scripts/release.sh                          all five packages
+#   scripts/release.sh --no-windows --no-web    leave out the Windows packages, the page or both
 # The Windows packages use the Qt for Windows in $QEL_WINDOWS_QT (default build/windows/qt), built
-# there first if need be (scripts/build-windows-qt.sh).
-set -eu
+# there first if need be (scripts/build-windows-qt.sh); the page the Qt for WebAssembly that
+# scripts/build-web.sh keeps.
+set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 windows=yes
-[ "${1:-}" = "--no-windows" ] && windows=no
+web=yes
+for option in "$@"; do
+    case $option in
+    --no-windows) windows=no ;;
+    --no-web) web=no ;;
+    *)
+        echo "usage: scripts/release.sh [--no-windows] [--no-web]" >&2
+        exit 2
+        ;;
+    esac
+done
+# Nothing of the builder's machine in the packages: its clock's zone, its umask, its language.
+umask 022
+TZ=UTC LC_ALL=C.UTF-8
+export TZ LC_ALL
 if [ -n "$(git status --porcelain)" ]; then
     echo "The work tree has changes: a release is made of a commit only. Commit or stash them first." >&2
     exit 1
@@ -52,6 +68,23 @@ if [ "$windows" = yes ]; then
     echo "== Windows installer and zip"
     QEL_WINDOWS_QT="${QEL_WINDOWS_QT:-$root/build/windows/qt}" "$src/scripts/build-windows.sh" --no-test
     cp "$src/build/windows/app/$name-setup.exe" "$src/build/windows/app/$name-windows-x64.zip" "$out/"
+fi
+
+if [ "$web" = yes ]; then
+    echo "== page"
+    # Where this release's Qt is older than 6.8 the web command builds the committed HEAD, the
+    # tarball's very source, in a Debian 13 root; where it is not, the tarball is built here.
+    qt_tools=$(apt-cache policy qt6-base-dev-tools 2>/dev/null | awk '/Candidate:/ { print $2 }')
+    if [ -n "$qt_tools" ] && dpkg --compare-versions "$qt_tools" ge 6.8; then
+        QEL_WEB_QT="${QEL_WEB_QT:-$root/build/web/qt}" "$src/scripts/build-web.sh"
+        site="$src/build/web/site"
+    else
+        "$root/scripts/build-web.sh"
+        site="$root/build/web/site"
+    fi
+    # Files in name order, with the commit's time and no owner: the same archive from the same page.
+    tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \
+        --format=gnu --transform="s,^\.,$name-web," -C "$site" -cf - . | gzip -9n >"$out/$name-web.tar.gz"
 fi
 
 (cd "$out" && sha256sum -- * >SHA256SUMS)
