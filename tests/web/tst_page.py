@@ -174,6 +174,20 @@ class Page:
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y,
                       button="none" if kind == "mouseMoved" else "left", clickCount=0 if kind == "mouseMoved" else 1)
 
+    def tap(self, node):
+        """A finger's tap on the middle of the node, as a touch screen sends it."""
+        left, top, width, height = self.box(node)
+        point = {"x": left + width / 2, "y": top + height / 2}
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def windows(self):
+        """The boxes of the windows the page shows, title bars and borders included."""
+        return self.evaluate("Array.from(document.getElementById('qt-shadow-container').shadowRoot"
+                             ".querySelectorAll('.qt-window')).filter(w => w.style.display !== 'none')"
+                             ".map(w => { const r = w.getBoundingClientRect();"
+                             " return [r.left, r.top, r.width, r.height]; })")
+
     def key(self, key, code, vk, shift=False):
         for kind in ("rawKeyDown", "keyUp"):
             params = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=vk, modifiers=8 if shift else 0)
@@ -196,11 +210,12 @@ class Page:
             image.save(os.path.join(self.shots, name + ".png"))
         return image.convert("RGB")
 
-    def new_tab(self, node):
-        """What a click asks the browser to open in a new tab, and whether the user's click was behind
-        it (else a pop-up blocker would stop it): the address, mailto: as well."""
+    def new_tab(self, node, press=None):
+        """What a click (or another press) asks the browser to open in a new tab, and whether the
+        user's press was behind it (else a pop-up blocker would stop it): the address, mailto: as
+        well."""
         self.browser.events.clear()
-        self.click(node)
+        (press or self.click)(node)
 
         def opened():
             self.call("Runtime.evaluate", expression="0")  # lets the events in
@@ -260,6 +275,79 @@ def weigh(name, site, url):
                                                 len(subprocess.run(["brotli", "-c", "-q", "11", wasm],
                                                                    capture_output=True, check=True).stdout),
                                                 times[0], times[1]))
+
+
+def on_phones(page, check, web_site):
+    """Each Part by a finger on two phones held upright, then turned: every target big enough, both
+    windows whole on the screen, nothing to scroll sideways."""
+    check("zoom allowed", page.evaluate("/user-scalable=(no|0)|maximum-scale=1(\\D|$)/"
+                                        ".test(document.querySelector('meta[name=viewport]').content)"), False)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    try:
+        for width, height in ((360, 640), (390, 844)):
+            phone = "%dx%d" % (width, height)
+            page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=2,
+                      mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
+            page.open()
+
+            def whole(count):
+                boxes = page.windows()
+                return len(boxes) == count and all(
+                    x >= 0 and y >= 0 and x + w <= page_width + 0.5 and y + h <= page_height + 0.5
+                    for x, y, w, h in boxes) and boxes
+
+            page_width, page_height = width, height
+            check(phone + ": the main window whole on the screen", bool(page.soon(lambda: whole(1))), True)
+            small = [node[:2] for node in page.tree()
+                     if node[0] in ("radio", "button", "image") and node[3] and min(page.box(node)[2:]) < 24]
+            check(phone + ": every target at least 24 x 24", small, [])
+            check(phone + ": no sideways scrolling", page.evaluate(
+                "document.documentElement.scrollWidth <= window.innerWidth"), True)
+
+            for name in ("Ср", "14", "Утро"):
+                page.tap(page.find("radio", name))
+                page.until(name + " checked", lambda: page.find("radio", name)[2].get("checked") == "true")
+            page.tap(page.find("button", "Предсказать"))
+            check(phone + ": tapped Ср + 14 + Утро, the prophecy", bool(page.soon(lambda: page.evaluate(
+                "document.getElementById('qt-shadow-container').shadowRoot.querySelector('[role=textbox]')"
+                ".textContent.startsWith(%s)" % json.dumps(catalogue_text("Утро")[:40])))), True)
+            page.shot(phone + "-prophecy")
+
+            page.tap(page.find("image", "Чертёнок"))
+            page.until(phone + ": the contact box", lambda: page.find("alertdialog"))
+            check(phone + ": the contact box whole on the screen", bool(page.soon(lambda: whole(2))), True)
+            buttons = [node for node in page.tree() if node[0] == "button"
+                       and node[1] not in ("Предсказать", "Помощь", "Закрыть")]
+            check(phone + ": the contact box's button at least 24 x 24",
+                  [min(page.box(node)[2:]) >= 24 for node in buttons], [True])
+            page.tap(buttons[0])
+            check(phone + ": a tap closes the contact box", bool(page.soon(lambda: not page.find("alertdialog"))),
+                  True)
+
+            page.tap(page.find("button", "Помощь"))
+            page.until(phone + ": the About window", lambda: page.find("dialog"))
+            page.tap(page.find("link", "Другие мои программы"))
+            page.until(phone + ": the widened About window", lambda: page.find("textbox", "Другие мои программы"))
+            check(phone + ": the widened About window whole on the screen", bool(page.soon(lambda: whole(2))),
+                  True)
+            page.shot(phone + "-about-widened")
+            check(phone + ": a tapped link opens its address",
+                  page.new_tab(page.find("link", configured("QEL_WEB_HOST")), page.tap), [(web_site, True)])
+
+            # Turned on its side: both windows laid out again for the wide, low screen.
+            page.call("Emulation.setDeviceMetricsOverride", width=height, height=width, deviceScaleFactor=2,
+                      mobile=True, screenOrientation={"type": "landscapePrimary", "angle": 90})
+            page_width, page_height = height, width
+            check(phone + " turned: both windows whole on the screen", bool(page.soon(lambda: whole(2))), True)
+            page.shot(phone + "-turned-about")
+            page.key("Escape", "Escape", 27)
+            page.until("the About window to close", lambda: not page.find("dialog"))
+            check(phone + " turned: the main window whole on the screen", bool(page.soon(lambda: whole(1))), True)
+            page.shot(phone + "-turned")
+    finally:
+        page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        page.call("Emulation.setDeviceMetricsOverride", width=VIEWPORT[0], height=VIEWPORT[1],
+                  deviceScaleFactor=1, mobile=False)
 
 
 def main():
@@ -426,6 +514,9 @@ def main():
                           features=[{"name": "prefers-reduced-motion", "value": setting}])
             check("prefers-reduced-motion %s %s: the emblem %s" % (setting, when, "moves" if expected else "stays"),
                   emblem_moves(), expected)
+
+        on_phones(page, check, web_site)
+        page.open()
 
         # The main window's close box ends the program; the page says so and can start it again.
         page.click(page.find("button", "Закрыть"))
