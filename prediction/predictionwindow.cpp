@@ -85,14 +85,15 @@ int choicesHeight(int rowHeight)
         + frameHeight(1, rowHeight);
 }
 
-// Lays a group's buttons out in rows across its frame.
+// Lays a group's buttons out in rows across its frame, the pixels left over shared out either side.
 void placeInRows(QButtonGroup *group, int columns, int width, int rowHeight)
 {
     const int cellWidth = (width - 2 * frameInset) / columns;
+    const int left = frameInset + (width - 2 * frameInset - columns * cellWidth) / 2;
     const QList<QAbstractButton *> buttons = group->buttons();
     for (QAbstractButton *button : buttons) {
         const int i = group->id(button);
-        button->setGeometry(frameInset + i % columns * cellWidth, titleHeight + i / columns * rowHeight, cellWidth,
+        button->setGeometry(left + i % columns * cellWidth, titleHeight + i / columns * rowHeight, cellWidth,
                             rowHeight);
     }
 }

@@ -1,5 +1,7 @@
 #include "widgets/messagebox.h"
 
+#include "platform/touch.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -10,6 +12,8 @@ namespace widgets {
 namespace {
 // A box only as wide as a short prompt leaves too little title bar for the blank-led titles.
 constexpr int minimumWidth = 260;
+// As tall as the main window's buttons under a finger.
+constexpr int fingerHeight = 32;
 } // namespace
 
 QMessageBox *newMessageBox(QWidget *parent, const QString &prompt, const QString &title)
@@ -17,7 +21,10 @@ QMessageBox *newMessageBox(QWidget *parent, const QString &prompt, const QString
     auto *box = new QMessageBox(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("messageBox"));
     // Some desktop themes decorate dialog buttons with pictures; this box shows none.
-    box->button(QMessageBox::Ok)->setIcon(QIcon());
+    QAbstractButton *ok = box->button(QMessageBox::Ok);
+    ok->setIcon(QIcon());
+    if (platform::touchFirst())
+        ok->setMinimumHeight(fingerHeight);
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         grid->addItem(new QSpacerItem(minimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
                       1, grid->columnCount());

@@ -183,10 +183,10 @@ class Page:
 
     def windows(self):
         """The boxes of the windows the page shows, title bars and borders included."""
-        return self.evaluate("Array.from(document.getElementById('qt-shadow-container').shadowRoot"
-                             ".querySelectorAll('.qt-window')).filter(w => w.style.display !== 'none')"
-                             ".map(w => { const r = w.getBoundingClientRect();"
-                             " return [r.left, r.top, r.width, r.height]; })")
+        return json.loads(self.evaluate(
+            "JSON.stringify(Array.from(document.getElementById('qt-shadow-container').shadowRoot"
+            ".querySelectorAll('.qt-window')).filter(w => w.style.display !== 'none')"
+            ".map(w => { const r = w.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; }))"))
 
     def key(self, key, code, vk, shift=False):
         for kind in ("rawKeyDown", "keyUp"):
@@ -316,6 +316,7 @@ def on_phones(page, check, web_site):
             page.tap(page.find("image", "Чертёнок"))
             page.until(phone + ": the contact box", lambda: page.find("alertdialog"))
             check(phone + ": the contact box whole on the screen", bool(page.soon(lambda: whole(2))), True)
+            page.shot(phone + "-contact")
             buttons = [node for node in page.tree() if node[0] == "button"
                        and node[1] not in ("Предсказать", "Помощь", "Закрыть")]
             check(phone + ": the contact box's button at least 24 x 24",
