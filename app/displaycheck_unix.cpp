@@ -83,6 +83,21 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     qtMessageHandler(type, context, message);
 }
 
+// Qt ends the program itself when its display goes away under it (the X server or the Wayland
+// compositor gone), after a line of its own in English: that line is said in Russian instead.
+void runningMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("The X11 connection broke"))
+            || message.startsWith(QLatin1String("The Wayland connection broke")))) {
+        report(QCoreApplication::translate("startup",
+                                           "графический сеанс закрылся или перестал отвечать, "
+                                           "программа завершается.\n"));
+        return;
+    }
+    qtMessageHandler(type, context, message);
+}
+
 } // namespace
 
 DisplayCheck::DisplayCheck()
@@ -94,6 +109,7 @@ DisplayCheck::DisplayCheck()
 DisplayCheck::~DisplayCheck()
 {
     passed();
+    qInstallMessageHandler(qtMessageHandler);
 }
 
 void DisplayCheck::passed()
@@ -101,7 +117,7 @@ void DisplayCheck::passed()
     if (!watching)
         return;
     watching = false;
-    qInstallMessageHandler(qtMessageHandler);
+    qInstallMessageHandler(runningMessageHandler);
     passOnHeldMessages();
 }
 
