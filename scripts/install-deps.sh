@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what building (and, with --test, testing; with --package, making the .deb) needs on
-# Debian 12 or a close relative; --bench, --screenshot, --reproducible, --web and --web-test add what
-# bench/run.sh, tools/make_screenshot.sh, scripts/check-reproducible.sh, scripts/build-web.sh and
-# scripts/test-web.sh need.
+# Debian 12 or a close relative; --bench, --soak, --screenshot, --reproducible, --web and --web-test
+# add what bench/run.sh, tests/soak/run.sh --x11, tools/make_screenshot.sh,
+# scripts/check-reproducible.sh, scripts/build-web.sh and scripts/test-web.sh need.
 set -eu
 # libxcb1-dev: the About window's task-bar hint on X11. qt6-translations-l10n: Qt's own texts in Russian.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-translations-l10n"
@@ -16,6 +16,8 @@ case "${1:-}" in
 --package) packages="$packages dpkg-dev" ;;
 # The benchmark's X server and the XCB extensions it measures with.
 --bench) packages="$packages xvfb libxcb-damage0-dev libxcb-xtest0-dev" ;;
+# The soak on a private X server: its window manager and the reader of its resource counts.
+--soak) packages="$packages xvfb openbox xrestop bc" ;;
 # The store screenshot's X server, window manager, clicks and picture tools.
 --screenshot) packages="$packages xvfb openbox xdotool imagemagick x11-utils" ;;
 # The Windows build: cross compilers, Debian's Qt source (dpkg-dev), Wine (with the fonts of the title

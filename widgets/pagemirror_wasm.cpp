@@ -107,6 +107,9 @@ EM_JS(void, qelMirrorSync, (const char *json), {
     for (var f = 0; f < fields.length; ++f) {
         fields[f].setAttribute("aria-hidden", "true");
         fields[f].tabIndex = -1;
+        // Out of the accessibility tree even while Qt gives it the focus; keys reach the windows
+        // all the same.
+        fields[f].inert = true;
     }
     windows.forEach(function(window) {
         var frame = shadow.getElementById("qt-window-" + window.window);

@@ -1,31 +1,56 @@
 #!/bin/bash
 # The seeded monkey (tests/tst_monkey.cpp) run long, in the normal and the sanitizer build, with the
 # process's memory read from outside while it stands still at chosen steps. Not part of CTest: a
-# 10,000-step run takes minutes. A failure prints the seed and the step to replay.
-#   tests/soak/run.sh [--steps N] [--seed S] [--builds "debug asan"]
+# 10,000-step run takes minutes. A failure prints the seed and the step to replay. With --x11 it runs
+# on a private X server with a window manager instead of Qt's offscreen platform, and reads the
+# program's X resources (windows, pixmaps, graphics contexts) with xrestop at the same steps.
+#   tests/soak/run.sh [--steps N] [--seed S] [--builds "debug asan"] [--x11]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 steps=10000
 seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
 builds="debug asan"
+x11=no
 while [ $# -gt 0 ]; do
     case $1 in
         --steps) steps=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --builds) builds=$2; shift 2 ;;
-        *) echo "usage: $0 [--steps N] [--seed S] [--builds \"debug asan\"]" >&2; exit 2 ;;
+        --x11) x11=yes; shift ;;
+        *) echo "usage: $0 [--steps N] [--seed S] [--builds \"debug asan\"] [--x11]" >&2; exit 2 ;;
     esac
 done
 pauses=$(for at in 100 1000 3000 "$steps"; do [ "$at" -le "$steps" ] && echo "$at"; done | sort -nu | paste -sd,)
 
 monkey=
+server=
 log=$(mktemp)
 cleanup() {
     [ -n "$monkey" ] && kill -CONT "$monkey" 2>/dev/null && kill "$monkey" 2>/dev/null
-    rm -f "$log"
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -f "$log" "$log.display"
 }
 trap cleanup EXIT
+
+platform=offscreen
+if [ $x11 = yes ]; then
+    scripts/install-deps.sh --soak
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$log.display" >/dev/null 2>&1 &
+    server=$!
+    while [ ! -s "$log.display" ]; do sleep 0.1; done
+    export DISPLAY=":$(cat "$log.display")"
+    # Windows are activated only where a window manager does it.
+    openbox >/dev/null 2>&1 &
+    platform=xcb
+fi
+
+# The program's X resources as the server counts them (the XRes extension), at a pause.
+x_resources() {
+    xrestop -b -m 1 | awk -v pid="$1" '
+        /PID:/ { mine = ($0 ~ "PID: *" pid " *\\)") }
+        mine && /^\t(windows|GCs|pixmaps|pixmap bytes|cursors|unknowns)/ { sub(/^\t/, ""); gsub(/ +: /, " "); printf "%s%s", sep, $0; sep = ", " }'
+}
 
 status=0
 for build in $builds; do
@@ -35,7 +60,7 @@ for build in $builds; do
     cmake --build "build/$build" -j 2 --target tst_monkey >/dev/null
     echo "== $build build: seed $seed, $steps steps (replay: QEL_MONKEY_SEED=$seed QEL_MONKEY_STEPS=$steps build/$build/tests/tst_monkey)"
     start=$(date +%s)
-    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 QTEST_FUNCTION_TIMEOUT=$((steps * 1000)) \
+    QT_QPA_PLATFORM=$platform LC_ALL=C.UTF-8 QTEST_FUNCTION_TIMEOUT=$((steps * 1000)) \
         QEL_MONKEY_SEED=$seed QEL_MONKEY_STEPS=$steps QEL_MONKEY_PAUSE_AT=$pauses \
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
@@ -49,6 +74,7 @@ for build in $builds; do
             hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$monkey/status")
             printf '   step %6d: RSS %6.1f MiB (peak %6.1f MiB), %d s\n' "$at" "$(echo "$rss/1024" | bc -l)" \
                 "$(echo "$hwm/1024" | bc -l)" $(($(date +%s) - start))
+            [ $x11 = yes ] && echo "                 X: $(x_resources "$monkey")"
             kill -CONT "$monkey"
         fi
         sleep 0.2
