@@ -64,6 +64,7 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QVERIFY(QTest::qWaitForWindowExposed(about));
     const QPoint topLeft = about->pos();
     const int height = about->height();
+    const qint64 iconKey = about->windowIcon().cacheKey();
 
     QTest::mouseClick(aboutLink("Label6"), Qt::LeftButton);
     QCOMPARE(about->width(), 597); // 8955 twips
@@ -98,6 +99,9 @@ void TestAboutWindow::widenThenHelpAgainThenReopen()
     QVERIFY(fresh);
     QVERIFY(QTest::qWaitForWindowExposed(fresh));
     QCOMPARE(fresh->size(), QSize(326, 280));
+    // The same icon as before: a new one would leave a new set of pictures in Qt's pixmap cache
+    // (for the X11 title bar) each time the window opens.
+    QCOMPARE(fresh->windowIcon().cacheKey(), iconKey);
     QVERIFY(fresh->findChild<QPlainTextEdit *>(QStringLiteral("Text2"))->isVisible());
     QCOMPARE(textColor(fresh->findChild<widgets::ClickableLabel *>(QStringLiteral("Label6"))), LinkPanel::blue);
     QCOMPARE(fresh->geometry().center(), fresh->screen()->availableGeometry().center());

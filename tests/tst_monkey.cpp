@@ -392,8 +392,9 @@ QAbstractButton *TestMonkey::buttonDown() const
 
 void TestMonkey::activate(QWidget *topLevel)
 {
-    // What a window manager does on a click or Alt+Tab.
+    // What a window manager does on a click or Alt+Tab; a real one (X11) takes a moment.
     topLevel->activateWindow();
+    (void)QTest::qWaitFor([topLevel] { return QApplication::activeWindow() == topLevel; }, 2000);
     settle();
 }
 
@@ -464,7 +465,9 @@ QString TestMonkey::click(QWidget *topLevel, QPoint at, Qt::MouseButton button)
             return QStringLiteral("a fresh About window is not narrow");
     }
     if (target && target->objectName() == QLatin1String("Label6")) {
-        if (!visibleAbout() || visibleAbout()->size() != widenedAbout)
+        // On X11 the window manager may still answer the window's earlier size first.
+        const auto isWide = [this] { return visibleAbout() && visibleAbout()->size() == widenedAbout; };
+        if (!isWide() && !QTest::qWaitFor(isWide, 2000))
             return QStringLiteral("Label6 did not widen the About window");
         widened = visibleAbout();
     }

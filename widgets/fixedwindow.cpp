@@ -42,10 +42,14 @@ FixedWindow::FixedWindow(const QString &title, const QSize &clientSize, QWidget 
 QIcon FixedWindow::programIcon()
 {
     // The sizes of the Windows icon file up to 64 (title bar, task bar and Alt+Tab at 100 % to 200 %),
-    // as PNG: Qt reads those without loading a plugin.
-    QIcon icon;
-    for (const int size : {16, 20, 24, 32, 40, 48, 64})
-        icon.addFile(QStringLiteral(":/icon/eye-%1.png").arg(size), QSize(size, size));
+    // as PNG: Qt reads those without loading a plugin. One icon for every window: Qt caches the
+    // pictures it hands to an X11 title bar under the icon's own key, so an icon made afresh for
+    // each About window left its copies in that cache until the cache was full.
+    static QIcon icon;
+    if (icon.isNull()) {
+        for (const int size : {16, 20, 24, 32, 40, 48, 64})
+            icon.addFile(QStringLiteral(":/icon/eye-%1.png").arg(size), QSize(size, size));
+    }
     return icon;
 }
 
