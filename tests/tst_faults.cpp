@@ -167,7 +167,8 @@ void TestFaults::serviceGoesAway()
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(errors));
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY2(errors.endsWith(lostDisplay), qPrintable(errors));
+    // Once, whatever else follows at exit (the sanitizer build's leak report).
+    QVERIFY2(errors.count(lostDisplay) == 1, qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("connection broke")), qPrintable(errors));
 }
 
