@@ -9,8 +9,10 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libxc
 if [ "${1:-}" = "--test" ]; then
     # strace and Xvfb for the traced session, readelf (binutils) for the RUNPATH check; weston and
     # qt6-wayland for both windows on a headless Wayland compositor and the unreachable-display cases;
-    # fonts-dejavu-core, the stand-in system font that the bundled face must win against.
-    packages="$packages desktop-file-utils appstream strace xvfb binutils weston qt6-wayland fonts-dejavu-core"
+    # fonts-dejavu-core, the stand-in system font that the bundled face must win against;
+    # dbus-daemon for the private buses that the fault suite takes away.
+    packages="$packages desktop-file-utils appstream strace xvfb binutils weston qt6-wayland fonts-dejavu-core
+        dbus-daemon"
 fi
 case "${1:-}" in
 --package) packages="$packages dpkg-dev" ;;
