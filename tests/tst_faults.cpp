@@ -165,8 +165,9 @@ void TestFaults::serviceGoesAway()
     }
     QVERIFY(program.waitForFinished(10000));
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    // Qt's own exit: status 1 on X11, and on Wayland 1 up to Qt 6.4, 255 from Qt 6.8 on.
     QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(errors));
-    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.exitCode() != 0);
     // Once, whatever else follows at exit (the sanitizer build's leak report).
     QVERIFY2(errors.count(lostDisplay) == 1, qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("connection broke")), qPrintable(errors));
