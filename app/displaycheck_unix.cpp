@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QList>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,9 +91,13 @@ void runningMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     if (type == QtWarningMsg
         && (message.startsWith(QLatin1String("The X11 connection broke"))
             || message.startsWith(QLatin1String("The Wayland connection broke")))) {
-        report(QCoreApplication::translate("startup",
-                                           "графический сеанс закрылся или перестал отвечать, "
-                                           "программа завершается.\n"));
+        // Qt's Wayland platform may say it from two threads at once: the line is said once.
+        static std::atomic_bool said {false};
+        if (!said.exchange(true)) {
+            report(QCoreApplication::translate("startup",
+                                               "графический сеанс закрылся или перестал отвечать, "
+                                               "программа завершается.\n"));
+        }
         return;
     }
     qtMessageHandler(type, context, message);
