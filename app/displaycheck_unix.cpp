@@ -4,9 +4,10 @@
 #include <QGuiApplication>
 #include <QList>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace startup {
 
@@ -91,9 +92,12 @@ void runningMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     if (type == QtWarningMsg
         && (message.startsWith(QLatin1String("The X11 connection broke"))
             || message.startsWith(QLatin1String("The Wayland connection broke")))) {
-        // Qt's Wayland platform may say it from two threads at once: the line is said once.
-        static std::atomic_bool said {false};
-        if (!said.exchange(true)) {
+        // Qt's Wayland platform may say it from two threads at once, and ends the program right
+        // after: the line is said once, and whoever comes second waits until it has been said.
+        static std::mutex saying;
+        static bool said = false;
+        const std::lock_guard<std::mutex> lock(saying);
+        if (!std::exchange(said, true)) {
             report(QCoreApplication::translate("startup",
                                                "графический сеанс закрылся или перестал отвечать, "
                                                "программа завершается.\n"));
