@@ -21,11 +21,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <utility>
+
 namespace {
 
 // One toggle button per catalogue entry, its id in the group the entry's index. Created in index
-// order, so that in the desktop layout a button overlaps the one before it, as drawn. The group carries the name; each
-// button adds its index to it, since UI Automation tells siblings apart by the names along their parents.
+// order, so that in the desktop layout a button overlaps the one before it, as drawn. The group
+// carries the name; each button adds its index to it, since UI Automation tells siblings apart by
+// the names along their parents.
 QButtonGroup *createChoices(QGroupBox *frame, const QString &objectName, const QList<catalogue::Entry> &entries)
 {
     auto *group = new QButtonGroup(frame);
@@ -56,6 +59,8 @@ QRect dayTimePlace(int i)
 {
     return twips::rect(135, 270 + 360 * i, 825, 300);
 }
+
+constexpr QSize deskClientSize = twips::size(4680, 4680);
 
 // The layout for a finger: rows of targets at least 24 pixels each way, in one column on a phone
 // held upright, in two side by side when it lies on its side.
@@ -103,7 +108,7 @@ void placeInRows(QButtonGroup *group, int columns, int width, int rowHeight)
 } // namespace
 
 PredictionWindow::PredictionWindow(QWidget *parent)
-    : FixedWindow(title(), twips::size(4680, 4680), parent,
+    : FixedWindow(title(), deskClientSize, parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -183,8 +188,7 @@ QString PredictionWindow::title()
 
 void PredictionWindow::arrange(const QSize &room)
 {
-    const QSize desk = twips::size(4680, 4680);
-    if (platform::touchFirst() || room.width() < desk.width() || room.height() < desk.height())
+    if (platform::touchFirst() || room.width() < deskClientSize.width() || room.height() < deskClientSize.height())
         arrangeForTouch(room);
     else
         arrangeForDesk();
@@ -192,14 +196,13 @@ void PredictionWindow::arrange(const QSize &room)
 
 void PredictionWindow::arrangeForDesk()
 {
-    setFixedSize(twips::size(4680, 4680));
+    setFixedSize(deskClientSize);
     m_weekdayFrame->setGeometry(twips::rect(105, 105, 3270, 690));
     m_monthDayFrame->setGeometry(twips::rect(105, 855, 3270, 1065));
     m_dayTimeFrame->setGeometry(twips::rect(3420, 105, 1155, 1815));
-    for (QButtonGroup *group : {m_weekdayButtons, m_monthDayButtons, m_dayTimeButtons}) {
-        QRect (*place)(int) = group == m_weekdayButtons ? weekdayPlace
-            : group == m_monthDayButtons                ? monthDayPlace
-                                                        : dayTimePlace;
+    const std::pair<QButtonGroup *, QRect (*)(int)> groups[] {
+        {m_weekdayButtons, weekdayPlace}, {m_monthDayButtons, monthDayPlace}, {m_dayTimeButtons, dayTimePlace}};
+    for (const auto &[group, place] : groups) {
         const QList<QAbstractButton *> buttons = group->buttons();
         for (QAbstractButton *button : buttons)
             button->setGeometry(place(group->id(button)));
