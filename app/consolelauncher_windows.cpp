@@ -53,19 +53,36 @@ int wmain()
 
     std::wstring commandLine = L"\"" + program + L"\"" + argumentsOf(GetCommandLineW());
 
+    // Double-clicked, the starter is alone in a console window of its own that nobody reads: the
+    // window goes at once and the program starts as from its shortcut, with no console behind it.
+    DWORD attached[2];
+    const bool ownConsole = GetConsoleProcessList(attached, 2) == 1;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    if (ownConsole) {
+        FreeConsole();
+    } else {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        complain(L"qel-predictions: не удаётся запустить qel-predictions.exe.\r\n");
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, !ownConsole, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        if (ownConsole) {
+            MessageBoxW(nullptr, L"Не удаётся запустить qel-predictions.exe.", L"QEL Предсказания",
+                        MB_OK | MB_ICONERROR);
+        } else {
+            complain(L"qel-predictions: не удаётся запустить qel-predictions.exe.\r\n");
+        }
         return 1;
     }
     CloseHandle(process.hThread);
+    if (ownConsole) {
+        CloseHandle(process.hProcess);
+        return 0;
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 1;
     GetExitCodeProcess(process.hProcess, &status);

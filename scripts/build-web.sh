@@ -32,7 +32,7 @@ if [ -z "$qt_tools" ] || dpkg --compare-versions "$qt_tools" lt 6.8; then
 fi
 
 qt="${QEL_WEB_QT:-$root/build/web/qt}"
-QEL_WEB_QT="$qt" scripts/build-web-qt.sh
+scripts/build-qt.sh web "$qt"
 build="$root/build/web/app"
 jobs=$(nproc 2>/dev/null || echo 2)
 

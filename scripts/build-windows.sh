@@ -1,13 +1,14 @@
-#!/bin/sh
+#!/bin/bash
 # Builds the program for 64-bit Windows here, with a Qt built for it from Debian's source (the first
 # run builds that Qt: about an hour), runs the test suite under Wine, and makes the installer and the
 # portable zip, then installs, starts and uninstalls them under Wine, and proves that they can be
 # signed. Everything lands in build/windows.
 #   scripts/build-windows.sh            all of it
 #   scripts/build-windows.sh --no-test  build and package only
-# Given QEL_SIGN_PKCS12 (a PKCS#12 file; QEL_SIGN_PASSWORD_FILE, QEL_SIGN_TIMESTAMP_URL as
-# packaging/windows/sign.sh says), the programs and the installer are signed with it.
-set -eu
+# Given QEL_SIGN_CONFIG, a shell file that sets the variables packaging/windows/sign.sh reads, every
+# program file and the installer are signed as it says. What configuring, compiling and packaging
+# print goes to logs in build/windows/app; a failure prints the end of its log.
+set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 test=yes
@@ -29,15 +30,26 @@ wine_prefix "$root/build/windows/wine"
 WINEPATH=$(wine_library_path "$qt")
 export WINEPATH
 
+step() { # name, command...
+    local log=$build/$1.log
+    shift
+    mkdir -p "$build"
+    "$@" >"$log" 2>&1 || {
+        tail -n 40 "$log" >&2
+        echo "Failed; the lines above end $log." >&2
+        exit 1
+    }
+}
+
 echo "== configure and build (Qt $version for Windows in $qt)"
-QEL_WINDOWS_QT="$qt" cmake -S . -B "$build" -G Ninja \
+QEL_WINDOWS_QT="$qt" step configure cmake -S . -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/packaging/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$qt" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DQEL_QT_SOURCE="qt6-base $version (apt-get source qt6-base=$version)" \
-    -DQEL_SIGN_PKCS12="${QEL_SIGN_PKCS12:-}" >/dev/null
-cmake --build "$build" -j "$jobs"
+    -DQEL_SIGN_CONFIG="${QEL_SIGN_CONFIG:-}"
+step build cmake --build "$build" -j "$jobs"
 
 if [ "$test" = yes ]; then
     echo "== tests under Wine"
@@ -52,7 +64,7 @@ if [ "$test" = yes ]; then
 fi
 
 echo "== installer and zip"
-(cd "$build" && cpack -G "NSIS;ZIP" >/dev/null)
+step cpack cpack --config "$build/CPackConfig.cmake" -B "$build" -G "NSIS;ZIP"
 package_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 ls -l "$build/qel-predictions-$package_version-setup.exe" "$build/qel-predictions-$package_version-windows-x64.zip"
 if [ "$test" = yes ]; then

@@ -1,29 +1,35 @@
-#!/bin/sh
-# Proves that the Windows packages can be signed, with a throwaway self-signed certificate made here:
-# a build beside build folder $1, with its settings, signs the program and its console starter as it
-# links them and the installer and its uninstaller as NSIS writes them. Each verifies against that
-# certificate, and the zip's program and the installer's are the same signed bytes.
-set -eu
+#!/bin/bash
+# Proves that the Windows packages can be signed as a maintainer signs them now: with a throwaway key
+# on a PKCS#11 token (SoftHSM2) and time stamps from a throwaway RFC 3161 server on 127.0.0.1. A build
+# beside build folder $1, with its settings, signs every program file it ships: the program and its
+# console starter as it links them, Qt's and the compiler's libraries on their way into the folder,
+# the installer and its uninstaller as NSIS writes them. Each verifies against the certificate with a
+# verified time stamp; the zip's program and the installer's are the same signed bytes; and each
+# signed file carries the same Authenticode content as the unsigned build's, so that a signed download
+# can be checked against a release's unsigned checksums.
+set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 signed="$(dirname "$build")/signed"
 work=$(mktemp -d)
-# The certificate's path stays the same from run to run, so that the signed build keeps its settings
-# and signs again whenever the file is made anew.
-certificate="$(dirname "$build")/throwaway-certificate"
+# The settings' path stays the same from run to run, so that the signed build keeps its
+# configuration and signs again whenever the file is made anew.
+settings="$(dirname "$build")/throwaway-signing"
 failures=0
 checks=0
+server=""
 . "$root/scripts/wine-session.sh"
 cleanup() {
     wine_stop
-    rm -rf "$work" "$certificate"
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    rm -rf "$work" "$settings"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 unset WINEPATH
 
 check() { # description, then the command that must succeed
-    what=$1
+    local what=$1
     shift
     checks=$((checks + 1))
     if "$@"; then
@@ -34,15 +40,50 @@ check() { # description, then the command that must succeed
     fi
 }
 
-rm -rf "$certificate"
-mkdir -p "$certificate"
+# The code-signing certificate, its key put on a fresh token and deleted here.
+rm -rf "$settings"
+mkdir -p "$settings/tokens"
 openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=QEL throwaway test certificate" \
-    -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
-printf 'throwaway\n' >"$certificate/password"
-openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$certificate/cert.p12" \
-    -passout "file:$certificate/password"
-export QEL_SIGN_PASSWORD_FILE="$certificate/password"
-unset QEL_SIGN_TIMESTAMP_URL
+    -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$settings/cert.pem" 2>/dev/null
+openssl pkcs8 -topk8 -nocrypt -in "$work/key.pem" -out "$work/key8.pem"
+printf 'directories.tokendir = %s\nobjectstore.backend = file\nlog.level = ERROR\n' "$settings/tokens" \
+    >"$settings/softhsm2.conf"
+export SOFTHSM2_CONF="$settings/softhsm2.conf"
+printf '1234\n' >"$settings/pin"
+softhsm2-util --init-token --free --label qel-throwaway --pin 1234 --so-pin 987654 >/dev/null
+softhsm2-util --import "$work/key8.pem" --token qel-throwaway --label qel-signing --id 01 --pin 1234 >/dev/null
+rm "$work/key.pem" "$work/key8.pem"
+
+# The time-stamp authority, with its own certificate.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=QEL throwaway time-stamp authority" \
+    -addext "extendedKeyUsage=critical,timeStamping" -keyout "$work/tsa-key.pem" -out "$work/tsa.pem" 2>/dev/null
+printf '01\n' >"$work/tsa-serial"
+cat >"$work/tsa.cnf" <<EOF
+[tsa]
+default_tsa = throwaway
+[throwaway]
+serial = $work/tsa-serial
+signer_cert = $work/tsa.pem
+signer_key = $work/tsa-key.pem
+signer_digest = sha256
+default_policy = 1.3.6.1.4.1.99999.1
+digests = sha256, sha384, sha512
+accuracy = secs:1
+ess_cert_id_alg = sha256
+EOF
+mkfifo "$work/port"
+/usr/bin/python3 "$root/tests/windows/timestamp_server.py" "$work/tsa.cnf" >"$work/port" &
+server=$!
+read -r port <"$work/port"
+
+cat >"$settings/signing.conf" <<EOF
+QEL_SIGN_PKCS11_MODULE=$(find /usr/lib -name libsofthsm2.so -print -quit)
+QEL_SIGN_KEY='pkcs11:token=qel-throwaway;object=qel-signing;type=private'
+QEL_SIGN_CERT='$settings/cert.pem'
+QEL_SIGN_PASSWORD_FILE='$settings/pin'
+QEL_SIGN_TIMESTAMP_URL=http://127.0.0.1:$port/
+SOFTHSM2_CONF='$SOFTHSM2_CONF'
+EOF
 
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 QEL_WINDOWS_QT=$(cache CMAKE_PREFIX_PATH) cmake -S "$root" -B "$signed" -G Ninja \
@@ -51,27 +92,57 @@ QEL_WINDOWS_QT=$(cache CMAKE_PREFIX_PATH) cmake -S "$root" -B "$signed" -G Ninja
     -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)" \
     -DQEL_QT_SOURCE="$(cache QEL_QT_SOURCE)" \
     -DBUILD_TESTING=OFF \
-    -DQEL_SIGN_PKCS12="$certificate/cert.p12" >/dev/null
-cmake --build "$signed" >/dev/null
-(cd "$signed" && cpack -G "NSIS;ZIP" >/dev/null)
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$signed/CMakeCache.txt")
+    -DQEL_SIGN_CONFIG="$settings/signing.conf" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+cmake --build "$signed" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+(cd "$signed" && cpack -G "NSIS;ZIP") >"$work/cpack.log" 2>&1 || { tail -n 40 "$work/cpack.log"; exit 1; }
+version=$(cache CMAKE_PROJECT_VERSION)
+homepage=$(sed -n 's/^CMAKE_PROJECT_HOMEPAGE_URL:STATIC=//p' "$signed/CMakeCache.txt")
 setup="$signed/qel-predictions-$version-setup.exe"
 unzip -q "$signed/qel-predictions-$version-windows-x64.zip" -d "$work/zip"
 shipped="$work/zip/qel-predictions-$version-windows-x64"
+unzip -q "$build/qel-predictions-$version-windows-x64.zip" -d "$work/unsigned"
+unsigned="$work/unsigned/qel-predictions-$version-windows-x64"
 
-verifies() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.txt" 2>&1 || { cat "$work/verify.txt"; return 1; }; }
-check "the zip's program is signed with the certificate" verifies "$shipped/qel-predictions.exe"
-check "the zip's console starter is signed with the certificate" verifies "$shipped/qel-predictions.com"
-check "the installer is signed with the certificate" verifies "$setup"
-check "an unsigned build's program does not verify" sh -c '! osslsigncode verify -CAfile "$1" -in "$2" >/dev/null 2>&1' \
-    - "$work/cert.pem" "$build/qel-predictions.exe"
+# Signed with the token's key, time-stamped by the server, with the program's Latin name and web
+# site as UAC and the file's properties show them.
+verifies() {
+    osslsigncode verify -CAfile "$settings/cert.pem" -TSA-CAfile "$work/tsa.pem" -in "$1" >"$work/verify.txt" 2>&1 &&
+        grep -q "^Timestamp Server Signature verification: ok" "$work/verify.txt" &&
+        grep -Fqx "	Text description: QEL Predictions" "$work/verify.txt" &&
+        grep -Fqx "	URL description: $homepage" "$work/verify.txt" || { cat "$work/verify.txt"; return 1; }
+}
+every_file_verifies() {
+    local file count=0
+    while IFS= read -r -d '' file; do
+        verifies "$file" || { echo "not signed as it should be: ${file#"$shipped"/}"; return 1; }
+        count=$((count + 1))
+    done < <(find "$shipped" -type f \( -iname '*.exe' -o -iname '*.com' -o -iname '*.dll' \) -print0)
+    echo "$count files signed"
+}
+# The Authenticode content (what the signature covers) of each signed file is that of the unsigned
+# build's file of the same name.
+same_content_as_unsigned() {
+    local file name
+    while IFS= read -r -d '' file; do
+        name=${file#"$shipped"/}
+        osslsigncode extract-data -h sha256 -in "$file" -out "$work/a.der" >/dev/null 2>&1 &&
+            osslsigncode extract-data -h sha256 -in "$unsigned/$name" -out "$work/b.der" >/dev/null 2>&1 &&
+            cmp -s "$work/a.der" "$work/b.der" || { echo "differs: $name"; return 1; }
+        rm -f "$work/a.der" "$work/b.der"
+    done < <(find "$shipped" -type f \( -iname '*.exe' -o -iname '*.com' -o -iname '*.dll' \) -print0)
+}
+check "every program file of the zip is signed on the token and time-stamped" every_file_verifies
+check "the installer is signed on the token and time-stamped" verifies "$setup"
+check "each signed file covers what the unsigned build's file holds" same_content_as_unsigned
+check "an unsigned build's program does not verify" \
+    bash -c '! osslsigncode verify -CAfile "$1" -in "$2" >/dev/null 2>&1' - "$settings/cert.pem" "$unsigned/qel-predictions.exe"
 
 wine_start_x
 wine_prefix "$work/prefix"
 wine "$setup" /S
 wineserver -w
 installed="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
-check "the installed uninstaller is signed with the certificate" verifies "$installed/uninstall.exe"
+check "the installed uninstaller is signed on the token and time-stamped" verifies "$installed/uninstall.exe"
 check "the installer's program is the zip's, byte for byte" cmp "$installed/qel-predictions.exe" "$shipped/qel-predictions.exe"
 check "the installer's console starter is the zip's, byte for byte" \
     cmp "$installed/qel-predictions.com" "$shipped/qel-predictions.com"

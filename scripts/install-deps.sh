@@ -24,9 +24,11 @@ case "${1:-}" in
 --screenshot) packages="$packages xvfb openbox xdotool imagemagick x11-utils" ;;
 # The Windows build: cross compilers, Debian's Qt source (dpkg-dev), Wine (with the fonts of the title
 # bars it draws) on a private X server with a window manager to run it, NSIS for the installer, and
-# tools to read the built files.
+# tools to read the built files; a throwaway token (SoftHSM2, with OpenSSL's PKCS#11 engine) and
+# time-stamp authority (openssl ts) to prove the signing.
 --windows) packages="$packages g++-mingw-w64-x86-64-posix dpkg-dev wine wine64 fonts-wine xvfb openbox xdotool
-    imagemagick x11-utils nsis zip unzip python3-pefile icoutils osslsigncode openssl" ;;
+    imagemagick x11-utils nsis zip unzip python3-pefile icoutils osslsigncode openssl softhsm2
+    libengine-pkcs11-openssl" ;;
 # The web build: Debian's Emscripten, Qt's source (dpkg-dev), brotli for the compressed copies, git
 # for the commit that the page's licence notice names as its source.
 --web) packages="$packages emscripten dpkg-dev brotli git" ;;

@@ -8,7 +8,7 @@
 #   scripts/release.sh                          all five packages
 #   scripts/release.sh --no-windows --no-web    leave out the Windows packages, the page or both
 # The Windows packages use the Qt for Windows in $QEL_WINDOWS_QT (default build/windows/qt), built
-# there first if need be (scripts/build-windows-qt.sh); the page the Qt for WebAssembly that
+# there first if need be (scripts/build-qt.sh windows); the page the Qt for WebAssembly that
 # scripts/build-web.sh keeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,5 +1,5 @@
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 compilers (POSIX threads, which Qt needs).
-# QEL_WINDOWS_QT, when set, is the folder of a Qt built for Windows (scripts/build-windows-qt.sh).
+# QEL_WINDOWS_QT, when set, is the folder of a Qt built for Windows (scripts/build-qt.sh windows).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(triple x86_64-w64-mingw32)
