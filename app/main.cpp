@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/displaycheck.h"
 #include "app/platformchoice.h"
+#include "app/runningmark.h"
 #include "prediction/predictionwindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // --help, --version and wrong arguments need no display.
     if (const std::optional<int> exitStatus = startup::handleCommandLine(argc, argv))
         return *exitStatus;
+    startup::markRunning();
     startup::applyPreferredPlatform(argc, argv);
     startup::DisplayCheck displayCheck;
     QApplication app(argc, argv);

@@ -1,0 +1,7 @@
+#include "app/runningmark.h"
+
+namespace startup {
+
+void markRunning() { }
+
+} // namespace startup
