@@ -23,7 +23,9 @@ export QEL_WINDOWS_QT QEL_WEB_QT QEL_DEBIAN_ROOTS
 
 first="$work/a"
 second="$work/deeper/folder/with a longer name"
-# Each under another clock's zone, umask and language, as two builders' machines would differ.
+# Each under another clock's zone, umask and language, as two builders' machines would differ; run as
+# root, the second as another user (nobody), with the Qt folders owned by root. That user cannot
+# build the page in a Debian 13 root, which needs root: the page is compared only where both make it.
 settings=("Asia/Tokyo 002 ru_RU.UTF-8" "America/Los_Angeles 077 C")
 i=0
 for clone in "$first" "$second"; do
@@ -31,10 +33,21 @@ for clone in "$first" "$second"; do
     i=$((i + 1))
     git clone -q --no-hardlinks "$root" "$clone"
     git -C "$clone" checkout -q "$(git rev-parse HEAD)"
-    echo "== release in $clone, at $(date -u '+%H:%M:%S'), TZ=$zone, umask $mask, LC_ALL=$language"
+    as=()
+    options=("$@")
+    user=$(id -un)
+    if [ "$clone" = "$second" ] && [ "$(id -u)" = 0 ]; then
+        chmod 755 "$work" "$work/deeper" "$work/deeper/folder"
+        mkdir "$work/home"
+        chown -R 65534:65534 "$clone" "$work/home"
+        as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home")
+        options+=(--no-web)
+        user=nobody
+    fi
+    echo "== release in $clone, at $(date -u '+%H:%M:%S'), TZ=$zone, umask $mask, LC_ALL=$language, as $user"
     log="$report/$(basename "$clone" | tr ' ' _).log"
-    (umask "$mask" && TZ=$zone LC_ALL=$language "$clone/scripts/release.sh" "$@") >"$log" 2>&1 ||
-        { tail -n 30 "$log"; exit 1; }
+    (umask "$mask" && TZ=$zone LC_ALL=$language "${as[@]}" "$clone/scripts/release.sh" "${options[@]}") \
+        >"$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
 done
 
 version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
@@ -43,15 +56,16 @@ b="$second/build/release/$version"
 cp "$a/SHA256SUMS" "$report/SHA256SUMS"
 echo "== SHA256SUMS of the first"
 cat "$a/SHA256SUMS"
-if cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS"; then
-    echo "The same bytes from both clones."
+# Every package the second made is the first's, byte for byte (the .buildinfo lists what each made).
+if (cd "$a" && grep -v '\.buildinfo$' "$b/SHA256SUMS" | sha256sum --quiet -c -); then
+    echo "The same bytes from both clones: $(grep -vc '\.buildinfo$' "$b/SHA256SUMS") packages."
     exit 0
 fi
 echo "== SHA256SUMS of the second"
 cat "$b/SHA256SUMS"
 for file in "$a"/*; do
     name=$(basename "$file")
-    [ "$name" = SHA256SUMS ] && continue
+    [ "$name" = SHA256SUMS ] || [ ! -e "$b/$name" ] && continue
     cmp -s "$file" "$b/$name" && continue
     echo "$name differs: diffoscope's report in $report/$name.diffoscope.txt"
     diffoscope --text "$report/$name.diffoscope.txt" "$file" "$b/$name" >/dev/null 2>&1 || true

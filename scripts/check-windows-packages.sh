@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Proves the Windows installer and zip of the version built in build folder $1 under Wine, each case
 # in a fresh Wine prefix on a private X server: every shipped binary finds the libraries it imports,
 # and every library is named in the licence notice; the installer installs silently (files,
@@ -7,7 +7,7 @@
 # uninstalling, also while the program runs; the zip's program starts from a folder named with blanks
 # and Cyrillic. Then what differs on Windows, on the zip's program: its manifest, version resource
 # and icons, its command line typed into cmd, and the addresses its links hand to the Windows shell.
-set -eu
+set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The packages of the version built there, not older ones beside them.
@@ -55,20 +55,31 @@ shows_main_window() {
     return $found
 }
 
-uninstalls='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-uninstall_key="$uninstalls\com.example.QelPredictions"
+uninstalls='Software\Microsoft\Windows\CurrentVersion\Uninstall'
+app_id=com.example.QelPredictions
+# The uninstall entry for the user (HKCU) or for every user (HKLM).
+entry_of() { echo "$1\\$uninstalls\\$app_id"; }
 # A registry key as regedit exports it (UTF-16 there), in UTF-8: "Name"="value" lines.
 registry() {
-    rm -f "$work/key.reg"
+    rm -f "$WINEPREFIX/drive_c/key.reg"
     wine reg export "$1" 'C:\key.reg' /reg:64 >/dev/null 2>&1 || return 1
     iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/key.reg" | tr -d '\r'
     rm -f "$WINEPREFIX/drive_c/key.reg"
 }
-has_value() { registry "$uninstall_key" | grep -Fqx "$1"; }
-no_entry() { ! wine reg query "$uninstall_key" /reg:64 >/dev/null 2>&1; }
-entries_named() { registry "$uninstalls" | grep -Fcx '"DisplayName"="QEL Предсказания"' || true; }
+# Value $2 of key $1, as Windows holds it (regedit's \\ and \" undone).
+value_of() { registry "$1" | sed -n "s/^\"$2\"=\"\(.*\)\"$/\1/p" | sed 's/\\\(.\)/\1/g'; }
+has_value() { registry "$entry" | grep -Fqx "$1"; }
+no_entry() { ! wine reg query "$1" /reg:64 >/dev/null 2>&1; }
+entries() {
+    local count=0 root
+    for root in HKCU HKLM; do
+        registry "$root\\$uninstalls" | grep -Fqx '"DisplayName"="QEL Предсказания"' && count=$((count + 1))
+    done
+    echo "$count"
+}
 estimated_size_fits() {
-    size=$(registry "$uninstall_key" | sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p')
+    local size kib
+    size=$(registry "$entry" | sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p')
     [ -n "$size" ] || return 1
     kib=$(du -sk --apparent-size "$programs" | cut -f1)
     # NSIS rounds each file's size down to whole KiB.
@@ -103,90 +114,177 @@ check "the licence notice names Qt's bundled libraries and gives the credits the
 
 echo "== installer, each case in a fresh Wine prefix"
 # An older version of the same installer: only its version differs.
-(cd "$build" && cpack -G NSIS -D CPACK_PACKAGE_VERSION=1.0 -B "$work/older" >/dev/null)
+(cd "$build" && cpack -G NSIS -D CPACK_PACKAGE_VERSION=1.0 -B "$work/older" >"$work/older.log" 2>&1) ||
+    { tail -n 40 "$work/older.log"; exit 1; }
 older="$work/older/qel-predictions-1.0-setup.exe"
+# Each case in a prefix of its own; $1 says whose install the checks look at: "user" or "machine".
 fresh_prefix() {
     wine_prefix "$work/installer-$1"
-    programs="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
-    shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QEL Предсказания.lnk"
+    set_scope "${2:-user}"
 }
-installs() { wine "$1" /S && wineserver -w; }
-# What an install leaves: its files with their checksums, the shortcut, the uninstall entry.
+set_scope() {
+    local windows_start
+    if [ "$1" = machine ]; then
+        entry=$(entry_of HKLM)
+        other_entry=$(entry_of HKCU)
+        programs_windows='C:\Program Files\QEL Predictions'
+        windows_start='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
+    else
+        entry=$(entry_of HKCU)
+        other_entry=$(entry_of HKLM)
+        programs_windows="$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')\\Programs\\QEL Predictions"
+        windows_start="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs"
+    fi
+    programs=$(winepath -u "$programs_windows" 2>/dev/null)
+    programs=${programs%/}
+    shortcut="$(winepath -u "$windows_start" 2>/dev/null)/QEL Предсказания.lnk"
+}
+# Runs the Windows command line $1 from a batch file, which hands its exit status on (wine itself
+# would quote the uninstaller's "_?=" argument, which NSIS then no longer reads), and waits until
+# everything it started has ended; the status is in $status.
+run_windows() {
+    printf '%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/command.bat"
+    status=0
+    wine cmd /c 'C:\command.bat' >/dev/null 2>&1 || status=$?
+    rm -f "$WINEPREFIX/drive_c/command.bat"
+    wineserver -w
+}
+installs() { # installer, options...
+    local setup_windows
+    setup_windows=$(winepath -w "$1")
+    shift
+    run_windows "\"$setup_windows\" /S $*"
+    [ "$status" = 0 ] || { echo "the installer's exit status: $status"; return 1; }
+}
+# Runs the quiet uninstall command that the entry holds, as Settings and deployment tools do.
+uninstall_command() { value_of "$entry" QuietUninstallString; }
+uninstalls_by_entry() {
+    local command
+    command=$(uninstall_command)
+    [ -n "$command" ] || { echo "no QuietUninstallString"; return 1; }
+    run_windows "$command"
+    [ "$status" = 0 ] || { echo "exit status $status of: $command"; return 1; }
+}
+# What an install leaves: its files with their checksums, the shortcuts, the uninstall entries.
 snapshot() {
-    (cd "$WINEPREFIX/drive_c" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" -type f \
-        -print0 | sort -z | xargs -0 -r sha256sum)
-    registry "$uninstall_key" || true
+    (cd "$WINEPREFIX/drive_c" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" \
+        users/*/AppData/Local/Programs users/*/"AppData/Roaming/Microsoft/Windows/Start Menu" \
+        "Мои программы" -type f -print0 2>/dev/null | sort -z | xargs -0 -r sha256sum) || true
+    registry "$(entry_of HKCU)" || true
+    registry "$(entry_of HKLM)" || true
 }
 # Starts the installed program and waits for its window: it stays open until the prefix is ended.
 program_runs() {
     wine "$programs/qel-predictions.exe" >/dev/null 2>&1 &
     wine_find_window "$title" >/dev/null
 }
-# Runs the Windows command line $1 (an install or an uninstall) while the program is open: it must
-# fail and change nothing. From a batch file: wine would quote the uninstaller's "_?=" argument,
-# which NSIS then no longer reads, and cmd waits for the program and hands its status on.
-refused_while_running() {
-    program_runs || return 1
+# Another session's copy: the mark of the folder, held by another process, and no file of it open.
+copy_runs_elsewhere() {
+    local folder
+    folder=${programs_windows,,}
+    folder=${folder//\\//}
+    wine "$build/tests/mark_holder.exe" "Global\\QelPredictions.running:$folder" >/dev/null 2>&1 &
+    sleep 2
+}
+# The Windows command line $2 fails with exit status $3 and changes nothing while $1 runs.
+refused_while() {
+    local expected=$3
+    "$1" || return 1
     snapshot >"$work/before"
-    printf '%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/while-running.bat"
-    status=0
-    wine cmd /c 'C:\while-running.bat' >/dev/null 2>&1 || status=$?
-    rm "$WINEPREFIX/drive_c/while-running.bat"
+    run_windows_now "$2"
     wineserver -k
+    wineserver -w
     snapshot >"$work/after"
-    echo "exit status $status"
-    [ "$status" -ne 0 ] && diff "$work/before" "$work/after"
+    [ "$status" = "$expected" ] || { echo "exit status $status, not $expected"; return 1; }
+    diff "$work/before" "$work/after"
+}
+# As run_windows, without waiting for what else runs (the program).
+run_windows_now() {
+    printf '%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/command.bat"
+    status=0
+    wine cmd /c 'C:\command.bat' >/dev/null 2>&1 || status=$?
+    rm -f "$WINEPREFIX/drive_c/command.bat"
+}
+gone() {
+    no_entry "$entry" && no_entry "$other_entry" && [ ! -e "$shortcut" ] && [ ! -e "$programs" ] ||
+        { echo "left: $(ls -d "$programs" "$shortcut" 2>/dev/null) $(registry "$entry" | head -n 3)"; return 1; }
+}
+entry_values() { # version
+    for value in '"DisplayName"="QEL Предсказания"' "\"DisplayVersion\"=\"$1\"" '"Publisher"="Зорвиклин"' \
+        "\"DisplayIcon\"=\"${programs_windows//\\/\\\\}\\\\qel-predictions.exe,0\"" \
+        "\"InstallLocation\"=\"${programs_windows//\\/\\\\}\"" \
+        "\"QuietUninstallString\"=\"\\\"${programs_windows//\\/\\\\}\\\\uninstall.exe\\\" /S _?=${programs_windows//\\/\\\\}\""; do
+        has_value "$value" || { echo "missing: $value"; registry "$entry"; return 1; }
+    done
 }
 
-fresh_prefix fresh
+fresh_prefix fresh-user
 installs "$setup"
-check "fresh install: the zip's files and the uninstaller, nothing more" installed_as_shipped
-check "fresh install: Start-menu shortcut" test -f "$shortcut"
-check "the shortcut starts the program and shows the program's icon" \
+check "for the user: into the user's programs folder, the zip's files and the uninstaller" installed_as_shipped
+check "for the user: the shortcut in the user's Start menu starts the program with its icon" \
     /usr/bin/python3 "$root/packaging/windows/check_shortcut.py" "$shortcut" \
-    'C:\Program Files\QEL Predictions\qel-predictions.exe' 'C:\Program Files\QEL Predictions\qel-predictions.exe'
-for value in '"DisplayName"="QEL Предсказания"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Зорвиклин"' \
-    '"DisplayIcon"="C:\\Program Files\\QEL Predictions\\qel-predictions.exe,0"' \
-    '"UninstallString"="\"C:\\Program Files\\QEL Predictions\\uninstall.exe\""' \
-    '"QuietUninstallString"="\"C:\\Program Files\\QEL Predictions\\uninstall.exe\" /S"'; do
-    check "uninstall entry: $value" has_value "$value"
-done
-check "uninstall entry: EstimatedSize in KiB, as much as the folder holds" estimated_size_fits
-check "the installed program shows its main window titled \"$title\"" \
-    shows_main_window 'C:\Program Files\QEL Predictions\qel-predictions.exe'
+    "$programs_windows\\qel-predictions.exe" "$programs_windows\\qel-predictions.exe"
+check "for the user: the entry under the user's key, with what Settings shows" entry_values "$version"
+check "for the user: no entry for every user" no_entry "$other_entry"
+check "for the user: EstimatedSize in KiB, as much as the folder holds" estimated_size_fits
+check "for the user: the installed program shows its main window titled \"$title\"" \
+    shows_main_window "$programs_windows\\qel-predictions.exe"
 check "the installer and the uninstaller carry every icon size" /usr/bin/python3 \
     "$root/packaging/windows/check_resources.py" "$setup" --icon-sizes 16,20,24,32,40,48,64,256
 check "the uninstaller carries every icon size" /usr/bin/python3 \
     "$root/packaging/windows/check_resources.py" "$programs/uninstall.exe" --icon-sizes 16,20,24,32,40,48,64,256
 installs "$setup"
-check "the same version again: one entry" test "$(entries_named)" = 1
-check "the same version again: the same files" installed_as_shipped
-check "install while the program runs: refused (exit status not 0), nothing changed" \
-    refused_while_running "\"$(winepath -w "$setup")\" /S"
-check "uninstall while the program runs: refused (exit status not 0), nothing changed" \
-    refused_while_running '"C:\Program Files\QEL Predictions\uninstall.exe" /S _?=C:\Program Files\QEL Predictions'
+one_copy() { [ "$(entries)" = 1 ] && installed_as_shipped; }
+check "the same version again: one entry, the same files" one_copy
+check "install while the program runs: exit status 5, nothing changed" \
+    refused_while program_runs "\"$(winepath -w "$setup")\" /S" 5
+check "the entry's uninstall while the program runs: exit status 5, nothing changed" \
+    refused_while program_runs "$(uninstall_command)" 5
+check "install while a copy runs in another session: exit status 5, nothing changed" \
+    refused_while copy_runs_elsewhere "\"$(winepath -w "$setup")\" /S" 5
+check "the entry's uninstall while a copy runs in another session: exit status 5, nothing changed" \
+    refused_while copy_runs_elsewhere "$(uninstall_command)" 5
 printf 'мои заметки\r\n' >"$programs/заметки.txt"
-wine "$programs/uninstall.exe" /S
-wineserver -w
-check "uninstalled: no entry" no_entry
-check "uninstalled: no shortcut" test ! -e "$shortcut"
-check "uninstalled: only the user's own file is left" \
-    test "$(cd "$programs" && find . -mindepth 1)" = "./заметки.txt"
-rm "$programs/заметки.txt"
+check "the entry's uninstall: exit status 0" uninstalls_by_entry
+only_users_file_left() {
+    no_entry "$entry" && [ ! -e "$shortcut" ] && [ "$(cd "$programs" && find . -mindepth 1)" = "./заметки.txt" ]
+}
+check "uninstalled: no entry, no shortcut, only the user's own file left" only_users_file_left
+rm -r "$programs"
 installs "$setup"
-wine "$programs/uninstall.exe" /S
-wineserver -w
-check "uninstalled without a file of the user's: the folder is gone" test ! -e "$programs"
-check "uninstalled: nothing of it under Program Files" \
-    test -z "$(find "$WINEPREFIX/drive_c/Program Files" "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu" -iname '*qel*')"
+all_gone_by_entry() { uninstalls_by_entry && gone; }
+check "the entry's uninstall without a file of the user's: everything gone, the folder too" all_gone_by_entry
+
+fresh_prefix fresh-machine machine
+installs "$setup" /AllUsers
+check "for every user (/AllUsers): into Program Files, the zip's files and the uninstaller" installed_as_shipped
+check "for every user: the shortcut in every user's Start menu" test -f "$shortcut"
+check "for every user: the entry under the machine's key" entry_values "$version"
+check "for every user: no entry for the user alone" no_entry "$other_entry"
+installs "$setup"
+check "for every user, again without /AllUsers: where it is, one entry" one_copy
+check "for every user: the entry's uninstall removes everything" all_gone_by_entry
 
 fresh_prefix upgrade
-installs "$older"
-check "older version installed: entry 1.0" has_value '"DisplayVersion"="1.0"'
+installs "$older" '/D=C:\Мои программы\QEL'
+usual=$programs
+programs_windows='C:\Мои программы\QEL'
+programs="$WINEPREFIX/drive_c/Мои программы/QEL"
+check "older version in a folder of the user's choice: entry 1.0" has_value '"DisplayVersion"="1.0"'
 installs "$setup"
-check "over an older version: one entry, now $version" \
-    test "$(entries_named)" = 1 -a "$(registry "$uninstall_key" | grep -c "\"DisplayVersion\"=\"$version\"")" = 1
-check "over an older version: the new files, nothing more" installed_as_shipped
+upgraded() { one_copy && has_value "\"DisplayVersion\"=\"$version\""; }
+check "upgrade: into the installed copy's folder, one entry, now $version" upgraded
+check "upgrade: nothing of it in the usual folder" test ! -e "$usual"
+
+fresh_prefix downgrade
+installs "$setup"
+snapshot >"$work/before"
+run_windows "\"$(winepath -w "$older")\" /S"
+snapshot >"$work/after"
+downgrade_refused() { [ "$status" = 7 ] && diff "$work/before" "$work/after"; }
+check "an older version over a newer one: exit status 7, nothing changed" downgrade_refused
+downgraded() { installs "$older" /AllowDowngrade && [ "$(entries)" = 1 ] && has_value '"DisplayVersion"="1.0"'; }
+check "an older version with /AllowDowngrade: installed, one entry" downgraded
 
 echo "== zip, in a fresh Wine prefix"
 wine_prefix "$work/zip"
@@ -203,6 +301,11 @@ check "the program carries its version resource and its icon in every size Windo
     /usr/bin/python3 "$root/packaging/windows/check_resources.py" "$shipped/qel-predictions.exe" \
     "FileVersion=$version.0.0" "ProductVersion=$version" "ProductName=QEL Предсказания" \
     "FileDescription=QEL Предсказания" "CompanyName=Зорвиклин" --icon-sizes 16,20,24,32,40,48,64,256
+
+check "the console starter carries the icon and a description that says what it is" \
+    /usr/bin/python3 "$root/packaging/windows/check_resources.py" "$shipped/qel-predictions.com" \
+    "FileDescription=QEL Предсказания для командной строки" "OriginalFilename=qel-predictions.com" \
+    "ProductName=QEL Предсказания" "FileVersion=$version.0.0" --icon-sizes 16,20,24,32,40,48,64,256
 
 check "the program and its console starter carry their manifest" \
     /usr/bin/python3 "$root/packaging/windows/check_manifest.py" "$shipped/qel-predictions.exe" \

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Makes the release of the committed HEAD in build/release/VERSION: the source tarball, the Debian
-# package, the Windows installer and zip, the page as an archive, and SHA256SUMS over them.
+# package, the Windows installer and zip, the page as an archive, what built them (.buildinfo), and
+# SHA256SUMS over them.
 # Everything is built from the commit's own tarball in fresh folders (the page, on a release older
 # than Debian 13, from the same commit in a fresh Debian 13 root), with the commit's time as
 # SOURCE_DATE_EPOCH: whoever runs it on the same commit, in whatever folder and at whatever time, gets
@@ -81,11 +82,39 @@ if [ "$web" = yes ]; then
     else
         "$root/scripts/build-web.sh"
         site="$root/build/web/site"
+        site_root="${QEL_DEBIAN_ROOTS:-$root/build/debian-roots}/trixie/root"
     fi
     # Files in name order, with the commit's time and no owner: the same archive from the same page.
     tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \
         --format=gnu --transform="s,^\.,$name-web," -C "$site" -cf - . | gzip -9n >"$out/$name-web.tar.gz"
 fi
+
+# What made it, so that anyone can rebuild the release to the same bytes: the commit, the time, and
+# the Debian versions of the tools and sources that went in (those of the Debian 13 root for a page
+# built there).
+versions() { # dpkg's admin folder, packages...
+    local admin=$1
+    shift
+    dpkg-query --admindir="$admin" -W -f='${binary:Package} ${Version}\n' "$@" 2>/dev/null | sort
+}
+{
+    echo "commit $(git rev-parse HEAD)"
+    echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
+    echo "system $(. /etc/os-release && echo "$PRETTY_NAME")"
+    echo "qt6-base source $(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)"
+    versions /var/lib/dpkg base-files binutils cmake dpkg-dev g++ g++-12 gcc-12 git gzip libc6-dev \
+        libstdc++-12-dev libxcb1-dev ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n tar
+    if [ "$windows" = yes ]; then
+        versions /var/lib/dpkg binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-base \
+            gcc-mingw-w64-x86-64-posix-runtime mingw-w64-common mingw-w64-x86-64-dev nsis osslsigncode zip
+    fi
+    if [ "$web" = yes ]; then
+        web_admin=/var/lib/dpkg
+        [ -z "${site_root:-}" ] || web_admin="$site_root/var/lib/dpkg"
+        echo "page built on $(. "${site_root:-}/etc/os-release" && echo "$PRETTY_NAME")"
+        versions "$web_admin" brotli emscripten qt6-base-dev-tools qt6-translations-l10n
+    fi
+} >"$out/$name.buildinfo"
 
 (cd "$out" && sha256sum -- * >SHA256SUMS)
 echo "== $out"
