@@ -58,6 +58,23 @@ def read_grid(path, size, chars):
     return grid
 
 
+def with_light_edge(grid, chars):
+    """The drawing with a one-pixel light edge ('h') on the ground beside its dark outline ('D'),
+    so that the eye stays seen on a dark task bar; on a light one the edge melts into it."""
+    ground, outline, edge = chars.index("."), chars.index("D"), chars.index("h")
+    size = len(grid)
+    edged = [row[:] for row in grid]
+    for y in range(size):
+        for x in range(size):
+            if grid[y][x] != ground:
+                continue
+            near = [grid[y + dy][x + dx] for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                    if 0 <= x + dx < size and 0 <= y + dy < size]
+            if outline in near:
+                edged[y][x] = edge
+    return edged
+
+
 # --- PNG -------------------------------------------------------------------
 
 def png_chunk(kind, data):
@@ -206,6 +223,8 @@ def write_icns(path, pngs):
 EYE_Y = 17.0                  # height of both corners
 WHITE = (1.2, 10.0, 26.0)     # corner inset, top and bottom of the white
 OUTLINE = (0.0, 8.0, 27.0)    # the same for the outline around it
+EDGE = (0.0, 7.2, 27.8)       # the light edge around the outline
+EDGE_LASH = 2.75              # width of the light edge under each lash
 SHADOW = 1.3                  # depth of the shade under the upper lid
 IRIS = (16.0, 16.3, 7.8)      # centre and radius
 PUPIL = (16.0, 16.5, 3.0)
@@ -272,11 +291,15 @@ def make_svg(colour):
     def fill(d, key):
         shapes.append(f'<path d="{d}" fill="{colour[key]}" stroke="none"/>')
 
-    for (x0, y0), (qx, qy), (x1, y1) in LASHES:
-        for m in (lambda x: x, lambda x: 32.0 - x):
-            d = f"M{f(m(x0))} {f(y0)}Q{f(m(qx))} {f(qy)} {f(m(x1))} {f(y1)}"
-            shapes.append(f'<path d="{d}" fill="none" stroke="{colour["D"]}" '
-                          f'stroke-width="1.15" stroke-linecap="round"/>')
+    # The light edge first, under the lashes and the outline: a wider copy of each.
+    for key, width in (("h", EDGE_LASH), ("D", 1.15)):
+        for (x0, y0), (qx, qy), (x1, y1) in LASHES:
+            for m in (lambda x: x, lambda x: 32.0 - x):
+                d = f"M{f(m(x0))} {f(y0)}Q{f(m(qx))} {f(qy)} {f(m(x1))} {f(y1)}"
+                shapes.append(f'<path d="{d}" fill="none" stroke="{colour[key]}" '
+                              f'stroke-width="{f(width)}" stroke-linecap="round"/>')
+        if key == "h":
+            fill(disc_meet(*lens(*EDGE)), "h")
     fill(disc_meet(out_up, out_down), "D")
     fill(disc_meet(up, down), "w")
     fill(disc_meet(lit, down), "W")
@@ -314,7 +337,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     icon_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "icon")
     chars, colours = read_palette(os.path.join(icon_dir, "palette.txt"))
-    grids = [read_grid(os.path.join(icon_dir, f"eye-{s}.txt"), s, chars) for s in SIZES]
+    grids = [with_light_edge(read_grid(os.path.join(icon_dir, f"eye-{s}.txt"), s, chars), chars)
+             for s in SIZES]
 
     for size, grid in zip(SIZES, grids):
         write_png(os.path.join(icon_dir, f"eye-{size}.png"), grid, colours)
