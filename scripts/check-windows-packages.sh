@@ -295,6 +295,26 @@ mv "$parent/$(basename "$zip" .zip)" "$parent/QEL Предсказания 1.1"
 check "the zip's program starts from a folder named with blanks and Cyrillic letters" \
     shows_main_window 'C:\users\Public\Мои программы\QEL Предсказания 1.1\qel-predictions.exe'
 program='C:\users\Public\Мои программы\QEL Предсказания 1.1\qel-predictions.exe'
+# Double-clicked, the console starter is alone in a console of its own (cmd's start makes one, as
+# Explorer does): the program shows, and neither the starter nor a console window stays behind it.
+double_clicked_starter_leaves_no_console() {
+    local main
+    wine cmd /c start "" "${program%.exe}.com" >/dev/null 2>&1 &
+    main=$(wine_find_window "$title") || { echo "no main window"; return 1; }
+    sleep 2
+    if pgrep -f 'qel-predictions\.com' >/dev/null; then
+        echo "the starter still runs"
+        wineserver -k
+        return 1
+    fi
+    # Every visible window is the program's main window.
+    local others
+    others=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$main" || true)
+    wineserver -k
+    [ -z "$others" ] || { for id in $others; do xdotool getwindowname "$id"; done; return 1; }
+}
+check "the console starter, double-clicked: the program without a console window" \
+    double_clicked_starter_leaves_no_console
 
 echo "== what differs on Windows"
 check "the program carries its version resource and its icon in every size Windows asks for" \

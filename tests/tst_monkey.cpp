@@ -21,11 +21,17 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <psapi.h>
+#endif
 
 // Random clicks and keys on both windows from a seeded generator, with the program's rules checked
 // after every step. QEL_MONKEY_SEED (decimal or 0x...) and QEL_MONKEY_STEPS replace the defaults;
 // QEL_MONKEY_PAUSE_AT (steps, comma-separated) stops the process there with SIGSTOP, for whoever
-// measures it from outside (tests/soak/run.sh) to let it go on with SIGCONT. A
+// measures it from outside (tests/soak/run.sh) to let it go on with SIGCONT; on Windows, which has
+// no such signal, it prints there what Windows counts of it (memory, handles, GDI and USER objects). A
 // failure names the seed and the step and lists the last actions, so that it can be replayed.
 
 namespace {
@@ -250,6 +256,17 @@ void TestMonkey::randomSession()
             fflush(stderr);
 #ifdef Q_OS_UNIX
             raise(SIGSTOP);
+#elif defined(Q_OS_WIN)
+            PROCESS_MEMORY_COUNTERS_EX memory = {};
+            GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&memory),
+                                 sizeof memory);
+            DWORD handles = 0;
+            GetProcessHandleCount(GetCurrentProcess(), &handles);
+            fprintf(stderr, "qel-monkey: working set %.1f MiB, private %.1f MiB, handles %lu, GDI %lu, USER %lu\n",
+                    memory.WorkingSetSize / 1048576.0, memory.PrivateUsage / 1048576.0, handles,
+                    GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                    GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+            fflush(stderr);
 #endif
         }
         if (!problem.isEmpty()) {

@@ -3,8 +3,10 @@
 # process's memory read from outside while it stands still at chosen steps. Not part of CTest: a
 # 10,000-step run takes minutes. A failure prints the seed and the step to replay. With --x11 it runs
 # on a private X server with a window manager instead of Qt's offscreen platform, and reads the
-# program's X resources (windows, pixmaps, graphics contexts) with xrestop at the same steps.
-#   tests/soak/run.sh [--steps N] [--seed S] [--builds "debug asan"] [--x11]
+# program's X resources (windows, pixmaps, graphics contexts) with xrestop at the same steps. With
+# --wine it runs the Windows build's monkey (scripts/build-windows.sh made it) under Wine on Qt's
+# windows platform, which prints at each of those steps what Windows counts of it.
+#   tests/soak/run.sh [--steps N] [--seed S] [--builds "debug asan"] [--x11 | --wine]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -12,13 +14,15 @@ steps=10000
 seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
 builds="debug asan"
 x11=no
+wine=no
 while [ $# -gt 0 ]; do
     case $1 in
         --steps) steps=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --builds) builds=$2; shift 2 ;;
         --x11) x11=yes; shift ;;
-        *) echo "usage: $0 [--steps N] [--seed S] [--builds \"debug asan\"] [--x11]" >&2; exit 2 ;;
+        --wine) wine=yes; shift ;;
+        *) echo "usage: $0 [--steps N] [--seed S] [--builds \"debug asan\"] [--x11 | --wine]" >&2; exit 2 ;;
     esac
 done
 pauses=$(for at in 100 1000 3000 "$steps"; do [ "$at" -le "$steps" ] && echo "$at"; done | sort -nu | paste -sd,)
@@ -51,6 +55,36 @@ x_resources() {
         /PID:/ { mine = ($0 ~ "PID: *" pid " *\\)") }
         mine && /^\t(windows|GCs|pixmaps|pixmap bytes|cursors|unknowns)/ { sub(/^\t/, ""); gsub(/ +: /, " "); printf "%s%s", sep, $0; sep = ", " }'
 }
+
+if [ $wine = yes ]; then
+    scripts/install-deps.sh --windows
+    build=build/windows/app
+    [ -x "$build/tests/tst_monkey.exe" ] || { echo "No $build/tests/tst_monkey.exe: run scripts/build-windows.sh first." >&2; exit 1; }
+    . scripts/wine-session.sh
+    trap 'wine_stop; rm -f "$log"' EXIT
+    wine_prefix "$PWD/build/windows/wine"
+    WINEPATH=$(wine_library_path "$PWD/build/windows/qt")
+    export WINEPATH
+    wine_start_x
+    openbox >/dev/null 2>&1 &
+    echo "== Windows build under Wine: seed $seed, $steps steps (replay: the same QEL_MONKEY_SEED and QEL_MONKEY_STEPS)"
+    start=$(date +%s)
+    status=0
+    WINEQT_QPA_PLATFORM=windows QTEST_FUNCTION_TIMEOUT=$((steps * 2000)) QEL_MONKEY_SEED=$seed \
+        QEL_MONKEY_STEPS=$steps QEL_MONKEY_PAUSE_AT=$pauses wine "$build/tests/tst_monkey.exe" >"$log" 2>&1 ||
+        status=$?
+    paste -d' ' <(grep -o 'paused after step [0-9]*' "$log" | grep -o '[0-9]*$') \
+        <(sed -n 's/^qel-monkey: working set/working set/p' "$log" | tr -d '\r') |
+        while read -r at figures; do printf '   step %6d: %s\n' "$at" "$figures"; done
+    echo "   $(($(date +%s) - start)) s"
+    if [ $status -eq 0 ]; then
+        grep -E '^(PASS|QINFO).*randomSession|^Totals' "$log" | tr -d '\r' | sed 's/^/   /'
+    else
+        echo "   FAILED (seed $seed):" >&2
+        grep -vE '^(PASS|Config|\*\*\*)' "$log" | tail -40 | sed 's/^/   /' >&2
+    fi
+    exit $status
+fi
 
 status=0
 for build in $builds; do
