@@ -20,7 +20,7 @@ cmake --build build/bench -j "${JOBS:-$(nproc)}"
 # The program and the floors built for Windows as scripts/build-windows.sh builds the program, with
 # the Qt it built (built here first if it is not there yet).
 qt="${QEL_WINDOWS_QT:-$root/build/windows/qt}"
-QEL_WINDOWS_QT="$qt" scripts/build-windows-qt.sh
+scripts/build-qt.sh windows "$qt"
 build="$root/build/windows/bench"
 QEL_WINDOWS_QT="$qt" cmake -S . -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/packaging/windows/mingw-w64-x86_64.cmake" \

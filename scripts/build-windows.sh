@@ -15,7 +15,7 @@ test=yes
 [ "${1:-}" = "--no-test" ] && test=no
 
 qt="${QEL_WINDOWS_QT:-$root/build/windows/qt}"
-QEL_WINDOWS_QT="$qt" scripts/build-windows-qt.sh
+scripts/build-qt.sh windows "$qt"
 version=$(cat "$qt/qel-source-version")
 build="$root/build/windows/app"
 jobs=$(nproc 2>/dev/null || echo 2)
