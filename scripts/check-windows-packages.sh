@@ -169,7 +169,7 @@ uninstalls_by_entry() {
 snapshot() {
     (cd "$WINEPREFIX/drive_c" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" \
         users/*/AppData/Local/Programs users/*/"AppData/Roaming/Microsoft/Windows/Start Menu" \
-        "Мои программы" -type f -print0 2>/dev/null | sort -z | xargs -0 -r sha256sum) || true
+        "My programs" -type f -print0 2>/dev/null | sort -z | xargs -0 -r sha256sum) || true
     registry "$(entry_of HKCU)" || true
     registry "$(entry_of HKLM)" || true
 }
@@ -183,7 +183,7 @@ copy_runs_elsewhere() {
     local folder
     folder=${programs_windows,,}
     folder=${folder//\\//}
-    wine "$build/tests/mark_holder.exe" "Global\\QelPredictions.running:$folder" >/dev/null 2>&1 &
+    wine "$build/mark_holder.exe" "Global\\QelPredictions.running:$folder" >/dev/null 2>&1 &
     sleep 2
 }
 # The Windows command line $2 fails with exit status $3 and changes nothing while $1 runs.
@@ -266,10 +266,11 @@ check "for every user, again without /AllUsers: where it is, one entry" one_copy
 check "for every user: the entry's uninstall removes everything" all_gone_by_entry
 
 fresh_prefix upgrade
-installs "$older" '/D=C:\Мои программы\QEL'
+# In a batch file's code page, so without Cyrillic letters (the zip's case below has them).
+installs "$older" '/D=C:\My programs\QEL'
 usual=$programs
-programs_windows='C:\Мои программы\QEL'
-programs="$WINEPREFIX/drive_c/Мои программы/QEL"
+programs_windows='C:\My programs\QEL'
+programs="$WINEPREFIX/drive_c/My programs/QEL"
 check "older version in a folder of the user's choice: entry 1.0" has_value '"DisplayVersion"="1.0"'
 installs "$setup"
 upgraded() { one_copy && has_value "\"DisplayVersion\"=\"$version\""; }

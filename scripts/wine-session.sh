@@ -6,11 +6,11 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No offer to install Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Starts Xvfb on a free display and exports DISPLAY; its process id is in $wine_xvfb. Fails, with
-# DISPLAY untouched, when no X server came up within 10 s.
+# Starts Xvfb on a free display, $1 pixels (1024x768 unless given), and exports DISPLAY; its process
+# id is in $wine_xvfb. Fails, with DISPLAY untouched, when no X server came up within 10 s.
 wine_start_x() {
     wine_display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -br -nolisten tcp 3>"$wine_display_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -dpi 96 -br -nolisten tcp 3>"$wine_display_file" >/dev/null 2>&1 &
     wine_xvfb=$!
     for _ in $(seq 100); do [ -s "$wine_display_file" ] && break; sleep 0.1; done
     wine_display=$(head -n 1 "$wine_display_file")

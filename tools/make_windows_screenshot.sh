@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Shows the Windows build's windows as Wine draws them, frames included, and saves one as a picture:
 #
 # usage: tools/make_windows_screenshot.sh [SCENE [OUT.png [PROGRAM.exe]]]
@@ -9,8 +9,10 @@
 #   PROGRAM  default build/windows/app/qel-predictions.exe (scripts/build-windows.sh makes it), run
 #            with Qt's libraries found as in the tests
 #
-# A private Xvfb (1024x768, 96 dpi) and openbox, a fresh Wine prefix in which Wine draws the title
-# bars itself, as Windows does, and the system asks for no animations (the emblem's calm face).
+# A private Xvfb (1024x768) and openbox, a fresh Wine prefix in which Wine draws the title bars
+# itself, as Windows does, and the system asks for no animations (the emblem's calm face). The
+# display's scale is $QEL_WINDOWS_DPI (Windows' LogPixels: 96 is 100 %, 120, 144 and 192 are 125, 150
+# and 200 %), 96 unless set; the screen grows with it.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 scene=${1:-main}
@@ -32,11 +34,16 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-wine_start_x
+dpi=${QEL_WINDOWS_DPI:-96}
+# The clicks below are at 100 %: at another scale they land where Windows puts the same spots.
+scaled() { echo $(($1 * dpi / 96)); }
+click() { wine_click "$1" "$(scaled "$2")" "$(scaled "$3")" "$(scaled "$4")" "$(scaled "$5")"; }
+wine_start_x "$(scaled 1024)x$(scaled 768)"
 openbox >/dev/null 2>&1 &
 wm=$!
 wine_prefix "$tmp/wine"
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 # Client-area animation off: bit 0x02 of the fifth byte, the rest as Wine sets it.
 wine reg add 'HKCU\Control Panel\Desktop' /v UserPreferencesMask /t REG_BINARY /d 3000028010000000 /f >/dev/null 2>&1
 wineserver -w
@@ -72,21 +79,21 @@ settle "$main"
 # help/aboutwindow.cpp.
 case $scene in
 main)
-    wine_click "$main" 312 312 87 32   # Ср
-    wine_click "$main" 312 312 79 97   # 14
-    wine_click "$main" 312 312 264 35  # Утро
-    wine_click "$main" 312 312 63 150  # Предсказать
+    click "$main" 312 312 87 32   # Ср
+    click "$main" 312 312 79 97   # 14
+    click "$main" 312 312 264 35  # Утро
+    click "$main" 312 312 63 150  # Предсказать
     shot=$main ;;
 error)
-    wine_click "$main" 312 312 63 150
+    click "$main" 312 312 63 150
     shot=$(find_window "          Ошибка") ;;
 contact)
-    wine_click "$main" 312 312 156 150 # the emblem
+    click "$main" 312 312 156 150 # the emblem
     shot=$(find_window "Зорвиклин") ;;
 about | wide)
-    wine_click "$main" 312 312 250 150 # Помощь
+    click "$main" 312 312 250 150 # Помощь
     shot=$(find_window "               Зорвиклин")
-    [ "$scene" = wide ] && wine_click "$shot" 326 280 40 247 ;; # Другие мои программы
+    [ "$scene" = wide ] && click "$shot" 326 280 40 247 ;; # Другие мои программы
 esac
 xdotool mousemove 0 0
 settle "$shot"

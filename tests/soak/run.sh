@@ -59,7 +59,7 @@ x_resources() {
 if [ $wine = yes ]; then
     scripts/install-deps.sh --windows
     build=build/windows/app
-    [ -x "$build/tests/tst_monkey.exe" ] || { echo "No $build/tests/tst_monkey.exe: run scripts/build-windows.sh first." >&2; exit 1; }
+    [ -x "$build/tst_monkey.exe" ] || { echo "No $build/tst_monkey.exe: run scripts/build-windows.sh first." >&2; exit 1; }
     . scripts/wine-session.sh
     trap 'wine_stop; rm -f "$log"' EXIT
     wine_prefix "$PWD/build/windows/wine"
@@ -71,7 +71,7 @@ if [ $wine = yes ]; then
     start=$(date +%s)
     status=0
     WINEQT_QPA_PLATFORM=windows QTEST_FUNCTION_TIMEOUT=$((steps * 2000)) QEL_MONKEY_SEED=$seed \
-        QEL_MONKEY_STEPS=$steps QEL_MONKEY_PAUSE_AT=$pauses wine "$build/tests/tst_monkey.exe" >"$log" 2>&1 ||
+        QEL_MONKEY_STEPS=$steps QEL_MONKEY_PAUSE_AT=$pauses wine "$build/tst_monkey.exe" >"$log" 2>&1 ||
         status=$?
     paste -d' ' <(grep -o 'paused after step [0-9]*' "$log" | grep -o '[0-9]*$') \
         <(sed -n 's/^qel-monkey: working set/working set/p' "$log" | tr -d '\r') |
