@@ -139,7 +139,7 @@ check "an unsigned build's program does not verify" \
 
 wine_start_x
 wine_prefix "$work/prefix"
-wine "$setup" /S
+wine "$setup" /S /AllUsers
 wineserver -w
 installed="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
 check "the installed uninstaller is signed on the token and time-stamped" verifies "$installed/uninstall.exe"

@@ -43,7 +43,7 @@ else
 fi
 # The name UAC shows: osslsigncode writes it as an IA5 (ASCII) string, which Windows would show a
 # Cyrillic name in as mojibake, so it is the program's Latin name.
-how+=(-h sha256 -n "QEL Predictions" -i "${QEL_SIGN_URL:?QEL_SIGN_URL must be the program's web site}")
+how+=(-h sha256 -n "QEL Predictions" -i "${QEL_SIGN_URL:?QEL_SIGN_URL must name the web site of the program}")
 
 for file; do
     signed=$file.signed
