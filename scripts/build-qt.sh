@@ -37,7 +37,7 @@ windows)
     compiler=(x86_64-w64-mingw32-g++-posix --version)
     # The dfsg source has no wintab.h, so no tablet events; Qt 6.4's Windows platform plugin needs
     # OpenGL, which stays dynamic (loaded only if asked for).
-    options=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX=/qel-windows-qt
+    options=(-DCMAKE_INSTALL_PREFIX=/qel-windows-qt
         -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF
         -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
         -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
@@ -69,7 +69,7 @@ web)
     fi
     # Static and single-threaded, as Qt builds for the browser by default, and none of the dialogs,
     # widgets and formats the program never shows. The dfsg source has no SQLite, hence no sql.
-    options=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX=/qel-web-qt
+    options=(-DCMAKE_INSTALL_PREFIX=/qel-web-qt
         -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DBUILD_SHARED_LIBS=OFF -DFEATURE_thread=OFF
         -DFEATURE_testlib=OFF
         -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
@@ -103,11 +103,12 @@ web)
 esac
 
 version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+# Nothing of the checkout's folder or the builder's language: two checkouts share one Qt.
 key=$({
     echo "$target $version"
     printf '%s\n' "${common[@]}" "${options[@]}" "${fonts:-}"
     cat "$toolchain" "$extras"
-    "${compiler[@]}"
+    LC_ALL=C "${compiler[@]}"
 } | sha256sum | cut -d' ' -f1)
 
 [ "$(cat "$qt/qel-qt-key" 2>/dev/null)" = "$key" ] && exit 0
@@ -151,7 +152,7 @@ step() { # name, command...
         exit 1
     }
 }
-step configure cmake -S "$src" -B "$work/build" "${common[@]}" "${options[@]}"
+step configure cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${common[@]}" "${options[@]}"
 step build cmake --build "$work/build" -j "$(nproc)"
 rm -rf "$qt"
 step install cmake --install "$work/build" --prefix "$qt"
