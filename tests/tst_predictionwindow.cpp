@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 using Groups = QList<int>; // pressed index per group (weekday, day of month, time of day), -1 for none
@@ -30,6 +31,7 @@ private slots:
     void predictTwiceAndAfterAChange();
     void resultBoxIsReadOnlyButSelectable();
     void downFaceKeepsItsPalette();
+    void captionsHaveTheWholeFace();
 
 private:
     QList<QPushButton *> group(int which) const { return choices(which); }
@@ -324,7 +326,7 @@ void TestPredictionWindow::downFaceKeepsItsPalette()
         void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                          const QWidget *widget) const override
         {
-            if (element == CE_PushButton && (option->state & State_On))
+            if (element == CE_PushButtonBevel && (option->state & State_On))
                 const_cast<Recorder *>(this)->palettes.append(option->palette);
             QProxyStyle::drawControl(element, option, painter, widget);
         }
@@ -351,6 +353,40 @@ void TestPredictionWindow::downFaceKeepsItsPalette()
     QVERIFY(recorder->palettes.last().cacheKey() != first.cacheKey());
     QVERIFY(recorder->palettes.last().color(QPalette::Button) != first.color(QPalette::Button));
     option->setStyle(nullptr);
+    delete recorder;
+}
+
+// A style that keeps a push button's caption inside wide margins (Windows' own) left a day's button,
+// 15 px high, too little room, and cut the tops and tails of its letters.
+void TestPredictionWindow::captionsHaveTheWholeFace()
+{
+    struct Recorder : QProxyStyle
+    {
+        explicit Recorder(QStyle *style) : QProxyStyle(style) { }
+        QList<QRect> captions;
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            if (element == CE_PushButtonLabel)
+                const_cast<Recorder *>(this)->captions.append(option->rect);
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    };
+    QStyle *windows = QStyleFactory::create(QStringLiteral("Windows"));
+    QVERIFY(windows);
+    auto *recorder = new Recorder(windows);
+    for (Group group : {Weekday, MonthDay}) {
+        QPushButton *option = choices(group).first();
+        option->setStyle(recorder);
+        recorder->captions.clear();
+        option->grab();
+        QCOMPARE(recorder->captions.size(), 1);
+        QVERIFY2(recorder->captions.first().height() >= option->fontMetrics().height(),
+                 qPrintable(QStringLiteral("%1 px for a caption %2 px high")
+                                .arg(recorder->captions.first().height())
+                                .arg(option->fontMetrics().height())));
+        option->setStyle(nullptr);
+    }
     delete recorder;
 }
 

@@ -77,7 +77,18 @@ void OptionButton::paintEvent(QPaintEvent *)
         option.palette = *pressed;
         option.palette.setCurrentColorGroup(group);
     }
-    painter.drawControl(QStyle::CE_PushButton, option);
+    // The frame as the style draws it, the caption over the whole face: the Windows style keeps the
+    // caption inside margins that a button as low as a day's leaves no room in, and cuts the letters.
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    QStyleOptionButton caption = option;
+    caption.rect = rect();
+    painter.drawControl(QStyle::CE_PushButtonLabel, caption);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 } // namespace widgets
