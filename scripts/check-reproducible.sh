@@ -53,7 +53,7 @@ done
 version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 a="$first/build/release/$version"
 b="$second/build/release/$version"
-cp "$a/SHA256SUMS" "$report/SHA256SUMS"
+cp "$a/SHA256SUMS" "$a"/*.buildinfo "$report/"
 echo "== SHA256SUMS of the first"
 cat "$a/SHA256SUMS"
 # Every package the second made is the first's, byte for byte (the .buildinfo lists what each made).
