@@ -69,6 +69,6 @@ package_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCach
 ls -l "$build/qel-predictions-$package_version-setup.exe" "$build/qel-predictions-$package_version-windows-x64.zip"
 if [ "$test" = yes ]; then
     scripts/check-windows-packages.sh "$build"
-    echo "== signing, with a throwaway certificate"
+    echo "== signing, with a throwaway key on a token and a throwaway time-stamp authority"
     QEL_WINDOWS_QT="$qt" scripts/check-windows-signing.sh "$build"
 fi
