@@ -62,11 +62,12 @@ if [ $wine = yes ]; then
     [ -x "$build/tst_monkey.exe" ] || { echo "No $build/tst_monkey.exe: run scripts/build-windows.sh first." >&2; exit 1; }
     . scripts/wine-session.sh
     trap 'wine_stop; rm -f "$log"' EXIT
+    # The X server first: Wine's server, started by the prefix's set-up, makes its windows there.
+    wine_start_x
+    openbox >/dev/null 2>&1 &
     wine_prefix "$PWD/build/windows/wine"
     WINEPATH=$(wine_library_path "$PWD/build/windows/qt")
     export WINEPATH
-    wine_start_x
-    openbox >/dev/null 2>&1 &
     echo "== Windows build under Wine: seed $seed, $steps steps (replay: the same QEL_MONKEY_SEED and QEL_MONKEY_STEPS)"
     start=$(date +%s)
     status=0
