@@ -12,10 +12,10 @@ int main(int argc, char *argv[])
     // --help, --version and wrong arguments need no display.
     if (const std::optional<int> exitStatus = startup::handleCommandLine(argc, argv))
         return *exitStatus;
-    startup::markRunning();
     startup::applyPreferredPlatform(argc, argv);
     startup::DisplayCheck displayCheck;
     QApplication app(argc, argv);
+    startup::markRunning();
     displayCheck.passed();
     startup::setUpApplication();
 

@@ -11,8 +11,8 @@ namespace startup {
 // (a mark's name has room for 260).
 QString runningMarkName(const QString &folder);
 
-// Leaves the mark for the program's own folder until the program ends. Only Windows has installers
-// that look for it; elsewhere this does nothing.
+// Leaves the mark for the program's own folder until the program ends; needs the application object.
+// Only Windows has installers that look for it; elsewhere this does nothing.
 void markRunning();
 
 } // namespace startup

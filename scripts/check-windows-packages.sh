@@ -140,13 +140,17 @@ set_scope() {
     shortcut="$(winepath -u "$windows_start" 2>/dev/null)/QEL Предсказания.lnk"
 }
 # Runs the Windows command line $1 from a batch file, which hands its exit status on (wine itself
-# would quote the uninstaller's "_?=" argument, which NSIS then no longer reads), and waits until
-# everything it started has ended; the status is in $status.
-run_windows() {
+# would quote the uninstaller's "_?=" argument, which NSIS then no longer reads); the status is in
+# $status.
+run_windows_now() {
     printf '%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/command.bat"
     status=0
     wine cmd /c 'C:\command.bat' >/dev/null 2>&1 || status=$?
     rm -f "$WINEPREFIX/drive_c/command.bat"
+}
+# The same, then waits until everything it started has ended.
+run_windows() {
+    run_windows_now "$1"
     wineserver -w
 }
 installs() { # installer, options...
@@ -197,13 +201,6 @@ refused_while() {
     snapshot >"$work/after"
     [ "$status" = "$expected" ] || { echo "exit status $status, not $expected"; return 1; }
     diff "$work/before" "$work/after"
-}
-# As run_windows, without waiting for what else runs (the program).
-run_windows_now() {
-    printf '%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/command.bat"
-    status=0
-    wine cmd /c 'C:\command.bat' >/dev/null 2>&1 || status=$?
-    rm -f "$WINEPREFIX/drive_c/command.bat"
 }
 gone() {
     no_entry "$entry" && no_entry "$other_entry" && [ ! -e "$shortcut" ] && [ ! -e "$programs" ] ||

@@ -103,6 +103,7 @@ shipped="$work/zip/qel-predictions-$version-windows-x64"
 unzip -q "$build/qel-predictions-$version-windows-x64.zip" -d "$work/unsigned"
 unsigned="$work/unsigned/qel-predictions-$version-windows-x64"
 
+program_files() { find "$shipped" -type f \( -iname '*.exe' -o -iname '*.com' -o -iname '*.dll' \) -print0; }
 # Signed with the token's key, time-stamped by the server, with the program's Latin name and web
 # site as UAC and the file's properties show them.
 verifies() {
@@ -116,7 +117,7 @@ every_file_verifies() {
     while IFS= read -r -d '' file; do
         verifies "$file" || { echo "not signed as it should be: ${file#"$shipped"/}"; return 1; }
         count=$((count + 1))
-    done < <(find "$shipped" -type f \( -iname '*.exe' -o -iname '*.com' -o -iname '*.dll' \) -print0)
+    done < <(program_files)
     echo "$count files signed"
 }
 # The Authenticode content (what the signature covers) of each signed file is that of the unsigned
@@ -129,7 +130,7 @@ same_content_as_unsigned() {
             osslsigncode extract-data -h sha256 -in "$unsigned/$name" -out "$work/b.der" >/dev/null 2>&1 &&
             cmp -s "$work/a.der" "$work/b.der" || { echo "differs: $name"; return 1; }
         rm -f "$work/a.der" "$work/b.der"
-    done < <(find "$shipped" -type f \( -iname '*.exe' -o -iname '*.com' -o -iname '*.dll' \) -print0)
+    done < <(program_files)
 }
 check "every program file of the zip is signed on the token and time-stamped" every_file_verifies
 check "the installer is signed on the token and time-stamped" verifies "$setup"

@@ -45,9 +45,10 @@ fi
 # Cyrillic name in as mojibake, so it is the program's Latin name.
 how+=(-h sha256 -n "QEL Predictions" -i "${QEL_SIGN_URL:?QEL_SIGN_URL must name the web site of the program}")
 
+signed=""
+trap 'rm -f "$signed"' EXIT
 for file; do
     signed=$file.signed
-    trap 'rm -f "$signed"' EXIT
     osslsigncode sign "${how[@]}" -in "$file" -out "$signed" >"$signed.log" 2>&1 || {
         cat "$signed.log" >&2
         rm -f "$signed.log"
