@@ -181,11 +181,15 @@ void TestWayland::windowsSurviveWhatTheCompositorOffers_data()
 void TestWayland::windowsSurviveWhatTheCompositorOffers()
 {
     QFETCH(QString, row);
-    const child::Result result = child::run({QStringLiteral("request:") + row},
-                                            {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
-                                             {QStringLiteral("WAYLAND_DISPLAY"), socketName},
-                                             {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
-                                             {QStringLiteral("DISPLAY"), QString()}});
+    // The windows draw into shared memory; Qt's EGL client integration would load Mesa's software
+    // driver, whose allocations the leak checker reports once Mesa has unloaded it at exit.
+    const child::Result result
+        = child::run({QStringLiteral("request:") + row},
+                     {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
+                      {QStringLiteral("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"), QStringLiteral("none")},
+                      {QStringLiteral("WAYLAND_DISPLAY"), socketName},
+                      {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                      {QStringLiteral("DISPLAY"), QString()}});
     QVERIFY2(result.exitCode == 0, qPrintable(result.log));
 }
 
