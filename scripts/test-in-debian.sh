@@ -20,6 +20,8 @@ runs scripts/test.sh there as root with a clean environment.
               source (kept between runs), the suites under the SUITE's Wine, the packages
   --web       run scripts/build-web.sh instead: Qt for WebAssembly from the SUITE's own qt6-base
               source (kept between runs) and the page, copied to web-cache/site
+  --release   run scripts/check-reproducible.sh instead: two releases of the commit made there, with
+              both Qts above, compared byte for byte (keep the root with --keep to read the report)
   --keep      leave the clone and its builds in the root (/root/qel) for inspection
   --reuse     run in the root left by the last run (packages installed) instead of a fresh copy
   --refresh   make the cached debootstrap root afresh
@@ -53,6 +55,7 @@ while [ $# -gt 0 ]; do
     --shell) shell=1 ;;
     --windows) run=scripts/build-windows.sh ;;
     --web) run=scripts/build-web.sh ;;
+    --release) run=scripts/check-reproducible.sh ;;
     -h | --help)
         usage
         exit 0
@@ -269,7 +272,9 @@ log=$dir/logs/$(date +%Y%m%d-%H%M%S)-${commit:0:10}.log
 echo "== $suite, $run, commit ${commit:0:10}, log $log"
 started=$SECONDS
 status=0
-# The page is copied to the cache beside the root, which outlives it.
+# The page is copied to the cache beside the root, which outlives it. The release check makes its
+# second release as another user, who must reach the clone and both Qts under /root.
+[ "$run" != scripts/check-reproducible.sh ] || chmod 755 "$work/root"
 in_root /usr/bin/env QEL_WINDOWS_QT=/root/windows-cache/qt QEL_WEB_QT=/root/web-cache/qt /bin/sh -c \
     'cd /root/qel && "$1" && if [ "$1" = scripts/build-web.sh ]; then
         rm -rf /root/web-cache/site /root/web-cache/bare &&
@@ -285,7 +290,7 @@ elapsed=$((SECONDS - started))
 qt=$(in_root dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo "not installed")
 echo
 echo "== Summary: $suite, Qt $qt, commit ${commit:0:10}"
-grep -E '^\[[ 0-9:]+\] (== |Building Qt|[0-9]+ passed, [0-9]+ failed|[0-9]+% tests passed|Total Test time|The following tests|Errors while running|[[:space:]]+[0-9]+ - )' \
+grep -E '^\[[ 0-9:]+\] (== |Building Qt|[0-9]+ passed, [0-9]+ failed|[0-9]+% tests passed|Total Test time|The same bytes|The following tests|Errors while running|[[:space:]]+[0-9]+ - )' \
     "$log" || true
 if [ $status -eq 0 ]; then
     echo "PASS in $(duration $elapsed)"
