@@ -15,7 +15,8 @@ if [ "${1:-}" = "--test" ]; then
         dbus-daemon"
 fi
 case "${1:-}" in
---package) packages="$packages dpkg-dev" ;;
+# CPack reads the binaries' kind with file(1) to hand them to dpkg-shlibdeps.
+--package) packages="$packages dpkg-dev file" ;;
 # The benchmark's X server and the XCB extensions it measures with.
 --bench) packages="$packages xvfb libxcb-damage0-dev libxcb-xtest0-dev" ;;
 # The soak on a private X server: its window manager and the reader of its resource counts.
