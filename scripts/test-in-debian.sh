@@ -1,9 +1,10 @@
 #!/bin/bash
 # Runs the README's test command (scripts/test.sh), or with --windows the Windows command
-# (scripts/build-windows.sh), on the committed HEAD in a fresh root of another Debian release, made
+# (scripts/build-windows.sh), with --web the page's (scripts/build-web.sh), with --release the release
+# check (scripts/check-reproducible.sh), on the committed HEAD in a fresh root of another Debian release, made
 # with debootstrap from the Debian archive and cached between runs.
 #
-#   scripts/test-in-debian.sh [--keep] [--reuse] [--refresh] [--windows] SUITE
+#   scripts/test-in-debian.sh [--keep] [--reuse] [--refresh] [--windows | --web | --release] SUITE
 #   scripts/test-in-debian.sh [--refresh] SUITE --shell [-- COMMAND...]
 #
 # SUITE is bookworm, trixie or forky. Needs root (debootstrap, mount, chroot).
