@@ -102,8 +102,9 @@ versions() { # dpkg's admin folder, packages...
     echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
     echo "system $(. /etc/os-release && echo "$PRETTY_NAME")"
     echo "qt6-base source $(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)"
-    versions /var/lib/dpkg base-files binutils cmake dpkg-dev g++ g++-12 gcc-12 git gzip libc6-dev \
-        libstdc++-12-dev libxcb1-dev ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n tar
+    gcc=$(g++ -dumpversion)
+    versions /var/lib/dpkg base-files binutils cmake dpkg-dev g++ "g++-$gcc" "gcc-$gcc" git gzip libc6-dev \
+        "libstdc++-$gcc-dev" libxcb1-dev ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n tar
     if [ "$windows" = yes ]; then
         versions /var/lib/dpkg binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-base \
             gcc-mingw-w64-x86-64-posix-runtime mingw-w64-common mingw-w64-x86-64-dev nsis osslsigncode zip
