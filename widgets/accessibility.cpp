@@ -35,16 +35,6 @@ void registerAccessibleInterface(const QMetaObject &type, InterfaceMaker make)
     makers().insert(&type, make);
 }
 
-QAccessible::State WidgetInterface::state() const
-{
-    QAccessible::State state = QAccessibleWidget::state();
-#ifdef Q_OS_WIN
-    // Only there: over AT-SPI a read-only toggle or link would be read out as one the user cannot use.
-    state.readOnly = true;
-#endif
-    return state;
-}
-
 void *WidgetInterface::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ActionInterface && actionNames().isEmpty())

@@ -56,12 +56,7 @@ void Announcer::announce(const QString &message)
 #else
     hide();
     show();
-#ifdef Q_OS_WIN
-    // Qt's UI Automation bridge passes no showing on; a string value change it raises as a
-    // notification carrying the text (as a change of the Value where the system lacks those).
-    QAccessibleValueChangeEvent event(this, message);
-    QAccessible::updateAccessibility(&event);
-#endif
+    announceAsValueChange(message);
 #endif
     emit announced(message);
 }

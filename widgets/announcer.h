@@ -26,6 +26,10 @@ signals:
     void announced(const QString &message);
 
 private:
+    // Before Qt 6.8: the message as a change of the notification's value as well, on Windows, whose
+    // bridge passes the showing on to no one. One per system.
+    void announceAsValueChange(const QString &message);
+
     QLabel *m_label;
 };
 

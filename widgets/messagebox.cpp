@@ -1,6 +1,7 @@
 #include "widgets/messagebox.h"
 
 #include "platform/touch.h"
+#include "widgets/messagebox_p.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

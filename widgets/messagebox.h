@@ -1,6 +1,5 @@
 #pragma once
 
-class QMessageBox;
 class QString;
 class QWidget;
 
@@ -12,8 +11,5 @@ void messageBox(QWidget *parent, const QString &prompt, const QString &title);
 
 // A message box under the program's error title.
 void errorBox(QWidget *parent, const QString &prompt);
-
-// The box as messageBox() shows it, not yet shown; the caller owns it.
-QMessageBox *newMessageBox(QWidget *parent, const QString &prompt, const QString &title);
 
 } // namespace widgets

@@ -1,4 +1,5 @@
 #include "widgets/messagebox.h"
+#include "widgets/messagebox_p.h"
 
 #include <QMessageBox>
 

@@ -2,6 +2,7 @@
 
 #include "widgets/accessibility.h"
 #include "widgets/contrast.h"
+#include "widgets/optionbutton_p.h"
 #include "widgets/pressableinterface.h"
 
 #include <QStyleOptionButton>
@@ -12,14 +13,6 @@
 namespace widgets {
 
 namespace {
-
-// Qt's UI Automation bridge gives whatever is checkable a Toggle pattern, which a radio button must
-// not have: it is chosen, never toggled off.
-#ifdef Q_OS_WIN
-constexpr bool checkableState = false;
-#else
-constexpr bool checkableState = true;
-#endif
 
 // Only one button of a group can be down: that is a radio button, whatever it looks like.
 class OptionButtonInterface : public PressableInterface
@@ -37,7 +30,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = PressableInterface::state();
-        state.checkable = checkableState;
+        state.checkable = optionButtonsCheckable();
         state.checked = button()->isChecked();
         return state;
     }
