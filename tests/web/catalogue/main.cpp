@@ -11,7 +11,8 @@
 int main()
 {
     QJsonObject texts;
-    for (const QList<catalogue::Entry> &entries : {catalogue::weekdays(), catalogue::monthDays(), catalogue::dayTimes()})
+    for (const QList<catalogue::Entry> &entries :
+         {catalogue::weekdays(), catalogue::monthDays(), catalogue::dayTimes()})
         for (const catalogue::Entry &entry : entries)
             texts.insert(entry.caption, entry.text);
     const QByteArray json = QJsonDocument(texts).toJson(QJsonDocument::Compact);
