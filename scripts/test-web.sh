@@ -5,7 +5,13 @@
 # release's Chromium, on the build the root kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-test='scripts/install-deps.sh --web-test && ctest --test-dir build/web/app -L browser --output-on-failure'
+# The weights, the times and the count of checks are printed whatever the outcome (run by sh -c).
+# shellcheck disable=SC2016
+test='scripts/install-deps.sh --web-test || exit
+    status=0
+    ctest --test-dir build/web/app -L browser --output-on-failure || status=$?
+    grep -hE "^(the page|the bare page|main window|[0-9]+ passed)" build/web/app/Testing/Temporary/LastTest.log
+    exit $status'
 shots=build/web/app/tests/web/shots
 status=0
 if [ -f build/web/app/CTestTestfile.cmake ]; then
