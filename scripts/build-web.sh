@@ -2,16 +2,16 @@
 # Builds the program for the browser with a Qt 6.8 for WebAssembly built from Debian's source (the
 # first run builds that Qt: about 45 minutes on two cores) and puts the page in build/web/site, a
 # folder that any static web server can serve: python3 -m http.server -d build/web/site.
-# scripts/test-web.sh then proves it in Chromium.
+# scripts/test-web.sh then proves it in Chromium (ctest -L browser in the page's build, build/web/app).
 #
 # Debian 13 or later builds it here. An older release (Debian 12 has Qt 6.4 and an Emscripten too
 # old for Qt 6.8) builds the committed HEAD in a Debian 13 root (scripts/test-in-debian.sh --web,
-# as root), and the page is copied out.
+# as root), and the page is copied out; the root keeps the build for scripts/test-web.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 site="$root/build/web/site"
-# The bare page that scripts/test-web.sh weighs the page against.
+# The bare page that the browser test weighs the page against.
 bare="$root/build/web/bare"
 
 qt_tools=$(apt-cache policy qt6-base-dev-tools 2>/dev/null | awk '/Candidate:/ { print $2 }')
@@ -22,7 +22,7 @@ if [ -z "$qt_tools" ] || dpkg --compare-versions "$qt_tools" lt 6.8; then
         exit 1
     fi
     echo "== Qt ${qt_tools:-none} here: building the committed HEAD in a Debian 13 root"
-    scripts/test-in-debian.sh --web trixie
+    scripts/test-in-debian.sh --web --keep trixie
     rm -rf "$site" "$bare"
     mkdir -p "$(dirname "$site")"
     cp -a "${QEL_DEBIAN_ROOTS:-build/debian-roots}/trixie/web-cache/site" "$site"
@@ -47,7 +47,7 @@ echo "== configure and build (Qt $(cat "$qt/qel-source-version") for WebAssembly
 mkdir -p "$build"
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 || {
+    -DCMAKE_BUILD_TYPE=MinSizeRel >"$build/configure.log" 2>&1 || {
     tail -n 40 "$build/configure.log" >&2
     echo "Configuring the program for the browser failed; the lines above are the end of its log." >&2
     exit 1

@@ -2,7 +2,7 @@
 # Builds the program for 64-bit Windows here, with a Qt built for it from Debian's source (the first
 # run builds that Qt: about an hour), runs the test suite under Wine, and makes the installer and the
 # portable zip, then installs, starts and uninstalls them under Wine, and proves that they can be
-# signed. Everything lands in build/windows.
+# signed (the tests labelled windows, tests/windows). Everything lands in build/windows.
 #   scripts/build-windows.sh            all of it
 #   scripts/build-windows.sh --no-test  build and package only
 # Given QEL_SIGN_CONFIG, a shell file that sets the variables packaging/windows/sign.sh reads, every
@@ -58,17 +58,18 @@ if [ "$test" = yes ]; then
     wineserver -w
     wine_start_x
     status=0
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE windows || status=$?
     wine_stop
     [ "$status" -eq 0 ] || exit "$status"
+    # Each with X servers and Wine prefixes of its own; their fixture makes the packages.
+    echo "== the installer and the zip, and their signing with a throwaway key and time-stamp authority"
+    status=0
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -L windows || status=$?
+    grep -h '^[0-9]* passed, [0-9]* failed' "$build/Testing/Temporary/LastTest.log" || true
+    [ "$status" -eq 0 ] || exit "$status"
+else
+    echo "== installer and zip"
+    step cpack cpack --config "$build/CPackConfig.cmake" -B "$build" -G "NSIS;ZIP"
 fi
-
-echo "== installer and zip"
-step cpack cpack --config "$build/CPackConfig.cmake" -B "$build" -G "NSIS;ZIP"
 package_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 ls -l "$build/qel-predictions-$package_version-setup.exe" "$build/qel-predictions-$package_version-windows-x64.zip"
-if [ "$test" = yes ]; then
-    scripts/check-windows-packages.sh "$build"
-    echo "== signing, with a throwaway key on a token and a throwaway time-stamp authority"
-    QEL_WINDOWS_QT="$qt" scripts/check-windows-signing.sh "$build"
-fi

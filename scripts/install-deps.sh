@@ -10,9 +10,10 @@ if [ "${1:-}" = "--test" ]; then
     # strace and Xvfb for the traced session, readelf (binutils) for the RUNPATH check; weston and
     # qt6-wayland for both windows on a headless Wayland compositor and the unreachable-display cases;
     # fonts-dejavu-core, the stand-in system font that the bundled face must win against;
-    # dbus-daemon for the private buses that the fault suite takes away.
+    # dbus-daemon for the private buses that the fault suite takes away; dpkg-dev for the Debian
+    # package that the package checks make (dpkg-shlibdeps) and read.
     packages="$packages desktop-file-utils appstream strace xvfb binutils weston qt6-wayland fonts-dejavu-core
-        dbus-daemon"
+        dbus-daemon dpkg-dev"
 fi
 case "${1:-}" in
 # CPack reads the binaries' kind with file(1) to hand them to dpkg-shlibdeps.

@@ -4,7 +4,11 @@ each control found in the browser's accessibility tree by its role and name, cli
 lies, keys typed; checked by what the tree exposes (roles, names, states, live regions), what the
 page shows (screenshots) and what it hands to the browser (the address of a new tab).
 
-    tst_page.py SITE SHOTS    SITE: the folder build-web.sh made; SHOTS: where the screenshots go
+    tst_page.py VALUES SERVED SHOTS
+
+VALUES: what CMake configured (the author's addresses); SERVED: the folder with the page (site/),
+the bare page (bare/) and the catalogue page (catalogue/) that the browser test's fixture installs;
+SHOTS: where the screenshots go. Run by CTest as page_browser (`ctest -L browser`).
 """
 import base64
 import functools
@@ -13,7 +17,6 @@ import http.server
 import io
 import json
 import os
-import re
 import shutil
 import signal
 import socketserver
@@ -26,25 +29,9 @@ import time
 import websocket
 from PIL import Image, ImageChops
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 VIEWPORT = (1024, 768)
 # How long a condition may take to come true: generous for a loaded two-core machine.
 PATIENCE = 20
-
-
-def configured(name):
-    """A value from the top of CMakeLists.txt, where the program takes its author's data from."""
-    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
-        return re.search(r'set\(%s "([^"]*)"\)' % name, f.read()).group(1)
-
-
-def catalogue_text(caption):
-    """The prediction text of a caption, as prediction/catalogue.cpp holds it."""
-    with open(os.path.join(ROOT, "prediction/catalogue.cpp"), encoding="utf-8") as f:
-        source = f.read()
-    row = re.search(r'\{u"%s",((?:\s*u"(?:[^"\\]|\\.)*")+)\}' % re.escape(caption), source)
-    pieces = re.findall(r'u"((?:[^"\\]|\\.)*)"', row.group(1))
-    return "".join(pieces).replace('\\"', '"')
 
 
 class Browser:
@@ -93,8 +80,8 @@ class Browser:
 class Page:
     def __init__(self, browser, url, shots):
         self.browser, self.url, self.shots = browser, url, shots
-        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = browser.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = browser.call("Target.attachToTarget", targetId=self.target, flatten=True)["sessionId"]
         self.call("Page.enable")
         self.call("Emulation.setDeviceMetricsOverride", width=VIEWPORT[0], height=VIEWPORT[1],
                   deviceScaleFactor=1, mobile=False)
@@ -277,8 +264,18 @@ def weigh(name, site, url):
                                                 times[0], times[1]))
 
 
-def on_phones(page, check, web_site):
-    """Each Part by a finger on two phones held upright, then turned: every target big enough, both
+def catalogue_texts(browser, url):
+    """The catalogue page's texts, caption: text, as the catalogue is built for the browser."""
+    page = Page(browser, url, None)
+    page.call("Page.navigate", url=url)
+    text = page.until("the catalogue page", lambda: page.evaluate(
+        "document.body && document.body.textContent.startsWith('{') && document.body.textContent"))
+    browser.call("Target.closeTarget", targetId=page.target)
+    return json.loads(text)
+
+
+def on_phones(page, check, values, texts):
+    """The page by a finger on two phones held upright, then turned: every target big enough, both
     windows whole on the screen, nothing to scroll sideways."""
     check("zoom allowed", page.evaluate("/user-scalable=(no|0)|maximum-scale=1(\\D|$)/"
                                         ".test(document.querySelector('meta[name=viewport]').content)"), False)
@@ -310,7 +307,7 @@ def on_phones(page, check, web_site):
             page.tap(page.find("button", "Предсказать"))
             check(phone + ": tapped Ср + 14 + Утро, the prophecy", bool(page.soon(lambda: page.evaluate(
                 "document.getElementById('qt-shadow-container').shadowRoot.querySelector('[role=textbox]')"
-                ".textContent.startsWith(%s)" % json.dumps(catalogue_text("Утро")[:40])))), True)
+                ".textContent.startsWith(%s)" % json.dumps(texts["Утро"][:40])))), True)
             page.shot(phone + "-prophecy")
 
             page.tap(page.find("image", "Чертёнок"))
@@ -333,7 +330,8 @@ def on_phones(page, check, web_site):
                   True)
             page.shot(phone + "-about-widened")
             check(phone + ": a tapped link opens its address",
-                  page.new_tab(page.find("link", configured("QEL_WEB_HOST")), page.tap), [(web_site, True)])
+                  page.new_tab(page.find("link", values["web_host"]), page.tap),
+                  [("http://%s/" % values["web_host"], True)])
 
             # Turned on its side: both windows laid out again for the wide, low screen.
             page.call("Emulation.setDeviceMetricsOverride", width=height, height=width, deviceScaleFactor=2,
@@ -352,32 +350,37 @@ def on_phones(page, check, web_site):
 
 
 def main():
-    site, shots = sys.argv[1], sys.argv[2]
-    # The bare page that build-web.sh puts beside the site, to weigh the page against.
-    bare = os.path.join(os.path.dirname(os.path.abspath(site)), "bare")
+    with open(sys.argv[1], encoding="utf-8") as f:
+        values = json.load(f)
+    served, shots = os.path.abspath(sys.argv[2]), sys.argv[3]
+    site, bare = os.path.join(served, "site"), os.path.join(served, "bare")
     # Chromium, the server and the profile go on any exit, a stop from outside too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     os.makedirs(shots, exist_ok=True)
     server = socketserver.TCPServer(("127.0.0.1", 0),
-                                    functools.partial(QuietHandler, directory=os.path.dirname(os.path.abspath(site))))
+                                    functools.partial(QuietHandler, directory=served))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     root_url = "http://127.0.0.1:%d/" % server.server_address[1]
-    url = root_url + os.path.basename(os.path.abspath(site)) + "/"
+    url = root_url + "site/"
     profile = tempfile.mkdtemp(prefix="qel-web-test-")
     browser = None
-    failures = []
+    # As tests/check.sh counts the shell checks; these compare values that one browser session reads.
+    passed, failures = [], []
 
     def check(name, got, expected):
-        print("%s %s" % ("PASS" if got == expected else "FAIL", name))
+        print("%s %s" % ("ok  " if got == expected else "FAIL", name))
         if got != expected:
             print("   got:      %r\n   expected: %r" % (got, expected))
             failures.append(name)
+        else:
+            passed.append(name)
 
     try:
         weigh("the page", site, url)
         if os.path.isdir(bare):
             weigh("the bare page", bare, root_url + "bare/")
         browser = Browser(profile)
+        texts = catalogue_texts(browser, root_url + "catalogue/")
         browser.call("Target.setDiscoverTargets", discover=True)
         page = Page(browser, url, shots)
         page.call("Accessibility.enable")
@@ -427,7 +430,7 @@ def main():
         check("the focus back on Предсказать after a choice",
               page.soon(lambda: page.focused() == "Предсказать" and page.focused()), "Предсказать")
         page.key(" ", "Space", 32)
-        prophecy = "\n".join([catalogue_text("Утро"), catalogue_text("Ср"), catalogue_text("14")])
+        prophecy = "\n".join([texts["Утро"], texts["Ср"], texts["14"]])
         text = page.until("the prophecy", lambda: page.evaluate(
             "Array.from(document.getElementById('qt-shadow-container').shadowRoot"
             ".querySelectorAll('[role=textbox]')).map(e => e.textContent).join('')").strip())
@@ -464,26 +467,26 @@ def main():
         page.until("the About window again", lambda: page.find("dialog"))
 
         page.click(page.find("link", "Другие мои программы"))
-        with open(os.path.join(ROOT, "assets/texts/other_programs.txt"), encoding="utf-8") as f:
-            other_programs = f.read().replace("\r\n", "\n").replace("{webHost}", configured("QEL_WEB_HOST"))
+        with open(values["other_programs"], encoding="utf-8") as f:
+            other_programs = f.read().replace("\r\n", "\n").replace("{webHost}", values["web_host"])
         first_line = other_programs.strip().split("\n")[0]
         check("widened: the other programs in view",
               page.soon(lambda: any(first_line in (name or "") for _, name, _, _ in page.tree())), True)
         page.shot("about-widened")
 
-        web_site = "http://%s/" % configured("QEL_WEB_HOST")
+        web_site = "http://%s/" % values["web_host"]
         for label, address in (
-                (configured("QEL_WEB_HOST"), web_site),
-                (configured("QEL_AUTHOR_EMAIL"), "mailto:" + configured("QEL_AUTHOR_EMAIL")),
-                (configured("QEL_AUTHOR_ICQ"), "http://%s/whitepages/cmd.php?uin=%s&action=add"
-                 % (configured("QEL_WHITE_PAGES_HOST"), configured("QEL_AUTHOR_ICQ")))):
+                (values["web_host"], web_site),
+                (values["email"], "mailto:" + values["email"]),
+                (values["icq"], "http://%s/whitepages/cmd.php?uin=%s&action=add"
+                 % (values["white_pages_host"], values["icq"]))):
             check("link %s: a new tab for the address, from the click" % label, page.new_tab(page.find("link", label)),
                   [(address, True)])
 
         # A link activated without a user's click behind it (as a script would) meets the browser's
         # pop-up blocker: the program says it could not open it.
         page.evaluate("document.getElementById('qt-shadow-container').shadowRoot.querySelector("
-                      "'[role=link][aria-label=\"%s\"]').click()" % configured("QEL_WEB_HOST"))
+                      "'[role=link][aria-label=\"%s\"]').click()" % values["web_host"])
         check("a refused link: the error box", bool(page.soon(lambda: page.find("alertdialog"))), True)
         page.shot("link-refused")
         page.key("Enter", "Enter", 13)
@@ -516,7 +519,7 @@ def main():
             check("prefers-reduced-motion %s %s: the emblem %s" % (setting, when, "moves" if expected else "stays"),
                   emblem_moves(), expected)
 
-        on_phones(page, check, web_site)
+        on_phones(page, check, values, texts)
         page.open()
 
         # The main window's close box ends the program; the page says so and can start it again.
@@ -533,10 +536,8 @@ def main():
             browser.close()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
-    if failures:
-        print("%d of the checks failed" % len(failures))
-        return 1
-    return 0
+    print("%d passed, %d failed" % (len(passed), len(failures)))
+    return 1 if failures or not passed else 0
 
 
 if __name__ == "__main__":

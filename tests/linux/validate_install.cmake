@@ -1,5 +1,5 @@
 # Installs the build tree into a scratch root and checks what a desktop and a software centre would
-# read from it. Run by CTest as installed_files_validate; the -D values come from packaging/linux/CMakeLists.txt.
+# read from it. Run by CTest as installed_files_validate; the -D values come from tests/linux/CMakeLists.txt.
 
 function(fail)
     string(JOIN "" text ${ARGN})

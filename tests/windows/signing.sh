@@ -1,24 +1,25 @@
 #!/bin/bash
 # Proves that the Windows packages can be signed as a maintainer signs them now: with a throwaway key
 # on a PKCS#11 token (SoftHSM2) and time stamps from a throwaway RFC 3161 server on 127.0.0.1. A build
-# beside build folder $1, with its settings, signs every program file it ships: the program and its
-# console starter as it links them, Qt's and the compiler's libraries on their way into the folder,
-# the installer and its uninstaller as NSIS writes them. Each verifies against the certificate with a
+# beside this one, with its settings, signs every program file it ships: the program and its console
+# starter as it links them, Qt's and the compiler's libraries on their way into the folder, the
+# installer and its uninstaller as NSIS writes them. Each verifies against the certificate with a
 # verified time stamp; the zip's program and the installer's are the same signed bytes; and each
 # signed file carries the same Authenticode content as the unsigned build's, so that a signed download
 # can be checked against a release's unsigned checksums.
+#   signing.sh VALUES
 set -euo pipefail
-build=$(cd "$1" && pwd)
-root=$(cd "$(dirname "$0")/.." && pwd)
+. "$1"
+here=$(dirname "$0")
+. "$here/../check.sh"
+. "$source_dir/scripts/wine-session.sh"
+build=$build_dir
 signed="$(dirname "$build")/signed"
 work=$(mktemp -d)
 # The settings' path stays the same from run to run, so that the signed build keeps its
 # configuration and signs again whenever the file is made anew.
 settings="$(dirname "$build")/throwaway-signing"
-failures=0
-checks=0
 server=""
-. "$root/scripts/wine-session.sh"
 cleanup() {
     wine_stop
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
@@ -27,18 +28,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 unset WINEPATH
-
-check() { # description, then the command that must succeed
-    local what=$1
-    shift
-    checks=$((checks + 1))
-    if "$@"; then
-        printf "ok   %s\n" "$what"
-    else
-        printf "FAIL %s\n" "$what"
-        failures=$((failures + 1))
-    fi
-}
 
 # The code-signing certificate, its key put on a fresh token and deleted here.
 rm -rf "$settings"
@@ -72,7 +61,7 @@ accuracy = secs:1
 ess_cert_id_alg = sha256
 EOF
 mkfifo "$work/port"
-/usr/bin/python3 "$root/tests/windows/timestamp_server.py" "$work/tsa.cnf" >"$work/port" &
+/usr/bin/python3 "$here/timestamp_server.py" "$work/tsa.cnf" >"$work/port" &
 server=$!
 read -r port <"$work/port"
 
@@ -86,7 +75,7 @@ SOFTHSM2_CONF='$SOFTHSM2_CONF'
 EOF
 
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-QEL_WINDOWS_QT=$(cache CMAKE_PREFIX_PATH) cmake -S "$root" -B "$signed" -G Ninja \
+QEL_WINDOWS_QT=$(cache CMAKE_PREFIX_PATH) cmake -S "$source_dir" -B "$signed" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$(cache CMAKE_TOOLCHAIN_FILE)" \
     -DCMAKE_PREFIX_PATH="$(cache CMAKE_PREFIX_PATH)" \
     -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)" \
@@ -95,13 +84,13 @@ QEL_WINDOWS_QT=$(cache CMAKE_PREFIX_PATH) cmake -S "$root" -B "$signed" -G Ninja
     -DQEL_SIGN_CONFIG="$settings/signing.conf" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$signed" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 (cd "$signed" && cpack -G "NSIS;ZIP") >"$work/cpack.log" 2>&1 || { tail -n 40 "$work/cpack.log"; exit 1; }
-version=$(cache CMAKE_PROJECT_VERSION)
-homepage=$(sed -n 's/^CMAKE_PROJECT_HOMEPAGE_URL:STATIC=//p' "$signed/CMakeCache.txt")
-setup="$signed/qel-predictions-$version-setup.exe"
-unzip -q "$signed/qel-predictions-$version-windows-x64.zip" -d "$work/zip"
-shipped="$work/zip/qel-predictions-$version-windows-x64"
-unzip -q "$build/qel-predictions-$version-windows-x64.zip" -d "$work/unsigned"
-unsigned="$work/unsigned/qel-predictions-$version-windows-x64"
+# The signed build's packages, named as this build's are.
+signed_setup="$signed/$(basename "$setup")"
+folder=$(basename "$zip" .zip)
+unzip -q "$signed/$folder.zip" -d "$work/zip"
+shipped="$work/zip/$folder"
+unzip -q "$zip" -d "$work/unsigned"
+unsigned="$work/unsigned/$folder"
 
 program_files() { find "$shipped" -type f \( -iname '*.exe' -o -iname '*.com' -o -iname '*.dll' \) -print0; }
 # Signed with the token's key, time-stamped by the server, with the program's Latin name and web
@@ -109,7 +98,7 @@ program_files() { find "$shipped" -type f \( -iname '*.exe' -o -iname '*.com' -o
 verifies() {
     osslsigncode verify -CAfile "$settings/cert.pem" -TSA-CAfile "$work/tsa.pem" -in "$1" >"$work/verify.txt" 2>&1 &&
         grep -q "^Timestamp Server Signature verification: ok" "$work/verify.txt" &&
-        grep -Fqx "	Text description: QEL Predictions" "$work/verify.txt" &&
+        grep -Fqx "	Text description: $latin_name" "$work/verify.txt" &&
         grep -Fqx "	URL description: $homepage" "$work/verify.txt" || { cat "$work/verify.txt"; return 1; }
 }
 every_file_verifies() {
@@ -123,30 +112,29 @@ every_file_verifies() {
 # The Authenticode content (what the signature covers) of each signed file is that of the unsigned
 # build's file of the same name.
 same_content_as_unsigned() {
-    local file name
+    local file relative
     while IFS= read -r -d '' file; do
-        name=${file#"$shipped"/}
+        relative=${file#"$shipped"/}
         osslsigncode extract-data -h sha256 -in "$file" -out "$work/a.der" >/dev/null 2>&1 &&
-            osslsigncode extract-data -h sha256 -in "$unsigned/$name" -out "$work/b.der" >/dev/null 2>&1 &&
-            cmp -s "$work/a.der" "$work/b.der" || { echo "differs: $name"; return 1; }
+            osslsigncode extract-data -h sha256 -in "$unsigned/$relative" -out "$work/b.der" >/dev/null 2>&1 &&
+            cmp -s "$work/a.der" "$work/b.der" || { echo "differs: $relative"; return 1; }
         rm -f "$work/a.der" "$work/b.der"
     done < <(program_files)
 }
 check "every program file of the zip is signed on the token and time-stamped" every_file_verifies
-check "the installer is signed on the token and time-stamped" verifies "$setup"
+check "the installer is signed on the token and time-stamped" verifies "$signed_setup"
 check "each signed file covers what the unsigned build's file holds" same_content_as_unsigned
 check "an unsigned build's program does not verify" \
-    bash -c '! osslsigncode verify -CAfile "$1" -in "$2" >/dev/null 2>&1' - "$settings/cert.pem" "$unsigned/qel-predictions.exe"
+    bash -c '! osslsigncode verify -CAfile "$1" -in "$2" >/dev/null 2>&1' - "$settings/cert.pem" "$unsigned/$package.exe"
 
 wine_start_x
 wine_prefix "$work/prefix"
-wine "$setup" /S /AllUsers
+wine "$signed_setup" /S /AllUsers
 wineserver -w
-installed="$WINEPREFIX/drive_c/Program Files/QEL Predictions"
+installed="$WINEPREFIX/drive_c/Program Files/$latin_name"
 check "the installed uninstaller is signed on the token and time-stamped" verifies "$installed/uninstall.exe"
-check "the installer's program is the zip's, byte for byte" cmp "$installed/qel-predictions.exe" "$shipped/qel-predictions.exe"
+check "the installer's program is the zip's, byte for byte" cmp "$installed/$package.exe" "$shipped/$package.exe"
 check "the installer's console starter is the zip's, byte for byte" \
-    cmp "$installed/qel-predictions.com" "$shipped/qel-predictions.com"
+    cmp "$installed/$package.com" "$shipped/$package.com"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done
