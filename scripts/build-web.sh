@@ -34,7 +34,6 @@ fi
 qt="${QEL_WEB_QT:-$root/build/web/qt}"
 scripts/build-qt.sh web "$qt"
 build="$root/build/web/app"
-jobs=$(nproc 2>/dev/null || echo 2)
 
 # As for Qt's build: Debian's Emscripten with Debian's Python and node modules, found through the
 # folder of links that stands in for Emscripten's SDK.
@@ -44,19 +43,19 @@ NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 export EMSDK EMSDK_PYTHON NODE_PATH
 
 echo "== configure and build (Qt $(cat "$qt/qel-source-version") for WebAssembly in $qt)"
+export QEL_WEB_QT="$qt"
 mkdir -p "$build"
-"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DCMAKE_BUILD_TYPE=MinSizeRel >"$build/configure.log" 2>&1 || {
-    tail -n 40 "$build/configure.log" >&2
-    echo "Configuring the program for the browser failed; the lines above are the end of its log." >&2
-    exit 1
+step() { # name, command...
+    local log=$build/$1.log
+    shift
+    "$@" >"$log" 2>&1 || {
+        tail -n 40 "$log" >&2
+        echo "Failed; the lines above end $log." >&2
+        exit 1
+    }
 }
-cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
-    tail -n 40 "$build/build.log" >&2
-    echo "Building the program for the browser failed; the lines above are the end of its log." >&2
-    exit 1
-}
+step configure cmake --preset web
+step build cmake --build --preset web
 
 echo "== the page in $site"
 rm -rf "$site" "$bare"

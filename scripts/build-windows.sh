@@ -41,35 +41,21 @@ step() { # name, command...
     }
 }
 
-echo "== configure and build (Qt $version for Windows in $qt)"
-QEL_WINDOWS_QT="$qt" step configure cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/packaging/windows/mingw-w64-x86_64.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
-    -DQEL_QT_SOURCE="qt6-base $version (apt-get source qt6-base=$version)" \
-    -DQEL_SIGN_CONFIG="${QEL_SIGN_CONFIG:-}"
-step build cmake --build "$build" -j "$jobs"
-
+export QEL_WINDOWS_QT="$qt" QEL_SIGN_CONFIG="${QEL_SIGN_CONFIG:-}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 if [ "$test" = yes ]; then
-    echo "== tests under Wine"
-    # Wine's own processes gone, so that the tests' Wine starts afresh on the X server below, which
-    # it needs to make windows, offscreen or not.
+    echo "== configure, build, the suites under Wine, the installer and the zip and their signing (Qt $version for Windows in $qt)"
+    # Wine's own processes gone, so that the suites' Wine starts afresh on the X server below, which
+    # it needs to make windows, offscreen or not. The package checks bring X servers and Wine
+    # prefixes of their own; their fixture makes the packages.
     wineserver -w
     wine_start_x
-    status=0
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE windows || status=$?
-    wine_stop
-    [ "$status" -eq 0 ] || exit "$status"
-    # Each with X servers and Wine prefixes of its own; their fixture makes the packages.
-    echo "== the installer and the zip, and their signing with a throwaway key and time-stamp authority"
-    status=0
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" -L windows || status=$?
-    grep -h '^[0-9]* passed, [0-9]* failed' "$build/Testing/Temporary/LastTest.log" || true
-    [ "$status" -eq 0 ] || exit "$status"
+    step workflow cmake --workflow --preset windows
+    grep -h 'tests passed' "$build/workflow.log"
+    grep -h '^[0-9]* passed, [0-9]* failed' "$build/Testing/Temporary/LastTest.log"
 else
-    echo "== installer and zip"
-    step cpack cpack --config "$build/CPackConfig.cmake" -B "$build" -G "NSIS;ZIP"
+    echo "== configure, build, the installer and the zip (Qt $version for Windows in $qt)"
+    step workflow cmake --workflow --preset windows-no-test
 fi
 package_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 ls -l "$build/qel-predictions-$package_version-setup.exe" "$build/qel-predictions-$package_version-windows-x64.zip"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2016
 test='scripts/install-deps.sh --web-test || exit
     status=0
-    ctest --test-dir build/web/app -L browser --output-on-failure || status=$?
+    ctest --preset web || status=$?
     grep -hE "^(the page|the bare page|main window|[0-9]+ passed)" build/web/app/Testing/Temporary/LastTest.log
     exit $status'
 shots=build/web/app/tests/web/shots

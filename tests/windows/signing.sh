@@ -79,7 +79,6 @@ QEL_WINDOWS_QT=$(cache CMAKE_PREFIX_PATH) cmake -S "$source_dir" -B "$signed" -G
     -DCMAKE_TOOLCHAIN_FILE="$(cache CMAKE_TOOLCHAIN_FILE)" \
     -DCMAKE_PREFIX_PATH="$(cache CMAKE_PREFIX_PATH)" \
     -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)" \
-    -DQEL_QT_SOURCE="$(cache QEL_QT_SOURCE)" \
     -DBUILD_TESTING=OFF \
     -DQEL_SIGN_CONFIG="$settings/signing.conf" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$signed" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
