@@ -29,10 +29,11 @@
 
 // Random clicks and keys on both windows from a seeded generator, with the program's rules checked
 // after every step. QEL_MONKEY_SEED (decimal or 0x...) and QEL_MONKEY_STEPS replace the defaults;
-// QEL_MONKEY_PAUSE_AT (steps, comma-separated) stops the process there with SIGSTOP, for whoever
+// QEL_MONKEY_PAUSE_AT (steps, comma-separated) stops that run there with SIGSTOP, for whoever
 // measures it from outside (tests/soak/run.sh) to let it go on with SIGCONT; on Windows, which has
 // no such signal, it prints there what Windows counts of it (memory, handles, GDI and USER objects). A
-// failure names the seed and the step and lists the last actions, so that it can be replayed.
+// failure names the seed and the step and lists the last actions, so that it can be replayed; the
+// seeds that found a fault run after it.
 
 namespace {
 
@@ -207,6 +208,7 @@ void TestMonkey::randomSession_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
+    QTest::addColumn<QList<int>>("pauses");
 
     bool ok = true;
     const QString seedText = qEnvironmentVariable("QEL_MONKEY_SEED");
@@ -215,14 +217,23 @@ void TestMonkey::randomSession_data()
     const QString stepsText = qEnvironmentVariable("QEL_MONKEY_STEPS");
     const int steps = stepsText.isEmpty() ? defaultSteps : stepsText.toInt(&ok);
     QVERIFY2(ok && steps > 0, "QEL_MONKEY_STEPS is not a positive number");
-    QTest::addRow("seed %u", seed) << seed << steps;
+    // Only the run asked for stops where it is measured.
+    QList<int> pauses;
+    for (const QString &at : qEnvironmentVariable("QEL_MONKEY_PAUSE_AT").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        pauses.append(at.toInt());
+    QTest::addRow("seed %u", seed) << seed << steps << pauses;
     // A seed that once found a fault stays here as a row of its own, with its step count.
+    // On the windows platform: a left click on Predict while the result box's context menu was open,
+    // released before the press came back to the button.
+    QTest::addRow("seed 7, menu open") << 7u << 26 << QList<int>();
+    QTest::addRow("seed 20261215, menu open") << 20261215u << 189 << QList<int>();
 }
 
 void TestMonkey::randomSession()
 {
     QFETCH(quint32, seed);
     QFETCH(int, steps);
+    QFETCH(QList<int>, pauses);
     runSeed = seed;
     rng.seed(seed);
     closerRng.seed(~seed);
@@ -246,9 +257,6 @@ void TestMonkey::randomSession()
         int &step;
         ~Finished() { step = 0; }
     } finished {stepNumber};
-    QList<int> pauses;
-    for (const QString &at : qEnvironmentVariable("QEL_MONKEY_PAUSE_AT").split(QLatin1Char(','), Qt::SkipEmptyParts))
-        pauses.append(at.toInt());
     for (stepNumber = 1; stepNumber <= steps; ++stepNumber) {
         const QString problem = step();
         if (pauses.contains(stepNumber)) {
@@ -445,7 +453,12 @@ QString TestMonkey::click(QWidget *topLevel, QPoint at, Qt::MouseButton button)
     const qsizetype handOversBefore = handOvers.size();
     const qsizetype boxesBefore = boxes.size();
 
-    QTest::mouseClick(topLevel->windowHandle(), button, {}, at);
+    // Pressed and released as a hand does, with the event loop run in between. On Windows a press
+    // that closes a context menu is posted again to the widget under the pointer; a release sent in
+    // the same instant would come before it, reach no pressed widget, and leave that one down.
+    QTest::mousePress(topLevel->windowHandle(), button, {}, at);
+    drain();
+    QTest::mouseRelease(topLevel->windowHandle(), button, {}, at);
     settle();
 
     const QList<QUrl> newHandOvers = handOvers.mid(handOversBefore);

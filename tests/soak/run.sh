@@ -66,14 +66,16 @@ if [ $wine = yes ]; then
     wine_start_x
     openbox >/dev/null 2>&1 &
     wine_prefix "$PWD/build/windows/wine"
-    WINEPATH=$(wine_library_path "$PWD/build/windows/qt")
+    WINEPATH=$(wine_library_path "${QEL_WINDOWS_QT:-$PWD/build/windows/qt}")
     export WINEPATH
     echo "== Windows build under Wine: seed $seed, $steps steps (replay: the same QEL_MONKEY_SEED and QEL_MONKEY_STEPS)"
     start=$(date +%s)
     status=0
-    WINEQT_QPA_PLATFORM=windows QTEST_FUNCTION_TIMEOUT=$((steps * 2000)) QEL_MONKEY_SEED=$seed \
-        QEL_MONKEY_STEPS=$steps QEL_MONKEY_PAUSE_AT=$pauses wine "$build/tst_monkey.exe" >"$log" 2>&1 ||
-        status=$?
+    # The test's results to standard error: where no console is attached, Qt sends them to the
+    # debugger, and the log would stay empty.
+    WINEQT_QPA_PLATFORM=windows WINEQT_FORCE_STDERR_LOGGING=1 QTEST_FUNCTION_TIMEOUT=$((steps * 2000)) \
+        QEL_MONKEY_SEED=$seed QEL_MONKEY_STEPS=$steps QEL_MONKEY_PAUSE_AT=$pauses \
+        wine "$build/tst_monkey.exe" >"$log" 2>&1 || status=$?
     paste -d' ' <(grep -o 'paused after step [0-9]*' "$log" | grep -o '[0-9]*$') \
         <(sed -n 's/^qel-monkey: working set/working set/p' "$log" | tr -d '\r') |
         while read -r at figures; do printf '   step %6d: %s\n' "$at" "$figures"; done
