@@ -10,13 +10,13 @@ if [ "${1:-}" = "--test" ]; then
     # strace and Xvfb for the traced session, readelf (binutils) for the RUNPATH check; weston and
     # qt6-wayland for both windows on a headless Wayland compositor and the unreachable-display cases;
     # fonts-dejavu-core, the stand-in system font that the bundled face must win against;
-    # dbus-daemon for the private buses that the fault suite takes away; dpkg-dev for the Debian
-    # package that the package checks make (dpkg-shlibdeps) and read.
+    # dbus-daemon for the private buses that the fault suite takes away; dpkg-dev and file for the
+    # Debian package that the package checks make (CPack hands the binaries that file(1) finds to
+    # dpkg-shlibdeps) and read.
     packages="$packages desktop-file-utils appstream strace xvfb binutils weston qt6-wayland fonts-dejavu-core
-        dbus-daemon dpkg-dev"
+        dbus-daemon dpkg-dev file"
 fi
 case "${1:-}" in
-# CPack reads the binaries' kind with file(1) to hand them to dpkg-shlibdeps.
 --package) packages="$packages dpkg-dev file" ;;
 # The benchmark's X server and the XCB extensions it measures with.
 --bench) packages="$packages xvfb libxcb-damage0-dev libxcb-xtest0-dev" ;;
