@@ -252,9 +252,12 @@ mount_in_root /root/windows-cache --bind "$dir/windows-cache"
 mount_in_root /root/web-cache --bind "$dir/web-cache"
 cp -L /etc/resolv.conf "$work/etc/resolv.conf"
 
+# A clean environment, but for the time a release gives its packages (scripts/release.sh), so that a
+# page built here carries the time it would carry built from the release's tarball.
 in_root() {
     env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        LANG=C.UTF-8 TERM="${TERM:-dumb}" chroot "$work" "$@"
+        LANG=C.UTF-8 TERM="${TERM:-dumb}" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
+        chroot "$work" "$@"
 }
 
 if [ $shell -eq 1 ]; then
