@@ -53,9 +53,10 @@ for clone in "$first" "$second"; do
         >"$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
 done
 
-version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
-a="$first/build/release/$version"
-b="$second/build/release/$version"
+# The one version each release made.
+a=$(echo "$first"/build/release/*/)
+a=${a%/}
+b="$second/build/release/$(basename "$a")"
 cp "$a/SHA256SUMS" "$a"/*.buildinfo "$report/"
 echo "== SHA256SUMS of the first"
 cat "$a/SHA256SUMS"
