@@ -46,10 +46,12 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 if [ "$test" = yes ]; then
     echo "== configure, build, the suites under Wine, the installer and the zip and their signing (Qt $version for Windows in $qt)"
     # Wine's own processes gone, so that the suites' Wine starts afresh on the X server below, which
-    # it needs to make windows, offscreen or not. The package checks bring X servers and Wine
+    # it needs to make windows, offscreen or not, with a window manager: without one Wine 10 gives no
+    # window of Qt's windows platform the keyboard. The package checks bring X servers and Wine
     # prefixes of their own; their fixture makes the packages.
     wineserver -w
     wine_start_x
+    openbox >/dev/null 2>&1 &
     step workflow cmake --workflow --preset windows
     grep -h 'tests passed' "$build/workflow.log"
     grep -h '^[0-9]* passed, [0-9]* failed' "$build/Testing/Temporary/LastTest.log"
