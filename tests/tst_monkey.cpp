@@ -57,6 +57,19 @@ void drain()
     }
 }
 
+// Where a key sent to the focus window goes: that window's own focus widget. Under Wine the focus
+// window can for a moment be another window than the one QApplication::focusWidget() lies in.
+QWidget *keyReceiver()
+{
+    const QWindow *focusWindow = QGuiApplication::focusWindow();
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (QWidget *topLevel : topLevels) {
+        if (focusWindow && topLevel->windowHandle() == focusWindow)
+            return topLevel->focusWidget() ? topLevel->focusWidget() : topLevel;
+    }
+    return QApplication::focusWidget();
+}
+
 QtMessageHandler testLogHandler = nullptr;
 
 // The offscreen platform notes every raise and grab it cannot do; thousands of those would bury the
@@ -537,7 +550,7 @@ QString TestMonkey::pressKey()
     QWidget *popup = QApplication::activePopupWidget();
     if (!popup && !QGuiApplication::focusWindow())
         activate(visibleAbout() && rng.bounded(2) ? static_cast<QWidget *>(visibleAbout()) : window);
-    QWidget *receiver = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+    QWidget *receiver = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : keyReceiver();
     log(QStringLiteral("%1 to %2").arg(QLatin1String(press.name), describe(receiver)));
     if (!QGuiApplication::focusWindow())
         return QStringLiteral("no window takes the keyboard");
