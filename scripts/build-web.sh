@@ -14,14 +14,14 @@ site="$root/build/web/site"
 # The bare page that the browser test weighs the page against.
 bare="$root/build/web/bare"
 
-qt_tools=$(apt-cache policy qt6-base-dev-tools 2>/dev/null | awk '/Candidate:/ { print $2 }')
-if [ -z "$qt_tools" ] || dpkg --compare-versions "$qt_tools" lt 6.8; then
+. scripts/page-qt.sh
+if ! page_built_here; then
     if [ "$(id -u)" -ne 0 ]; then
-        echo "This release's Qt ($qt_tools) is older than 6.8: the page is built in a Debian 13 root," >&2
+        echo "This release's Qt ($page_qt) is older than 6.8: the page is built in a Debian 13 root," >&2
         echo "which needs root: sudo $0" >&2
         exit 1
     fi
-    echo "== Qt ${qt_tools:-none} here: building the committed HEAD in a Debian 13 root"
+    echo "== Qt ${page_qt:-none} here: building the committed HEAD in a Debian 13 root"
     scripts/test-in-debian.sh --web --keep trixie
     rm -rf "$site" "$bare"
     mkdir -p "$(dirname "$site")"

@@ -26,9 +26,7 @@ second="$work/deeper/folder/with a longer name"
 # Each under another clock's zone, umask and language, as two builders' machines would differ; run as
 # root, the second as another user (nobody), with the Qt folders owned by root. Before Qt 6.8 the
 # page is built in a Debian 13 root, which that user cannot make: there only the first makes it.
-qt_tools=$(apt-cache policy qt6-base-dev-tools 2>/dev/null | awk '/Candidate:/ { print $2 }')
-page_needs_root=no
-[ -n "$qt_tools" ] && dpkg --compare-versions "$qt_tools" ge 6.8 || page_needs_root=yes
+. scripts/page-qt.sh
 settings=("Asia/Tokyo 002 ru_RU.UTF-8" "America/Los_Angeles 077 C")
 i=0
 for clone in "$first" "$second"; do
@@ -44,7 +42,7 @@ for clone in "$first" "$second"; do
         mkdir "$work/home"
         chown -R 65534:65534 "$clone" "$work/home"
         as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home")
-        [ "$page_needs_root" = no ] || options+=(--no-web)
+        page_built_here || options+=(--no-web)
         user=nobody
     fi
     echo "== release in $clone, at $(date -u '+%H:%M:%S'), TZ=$zone, umask $mask, LC_ALL=$language, as $user"

@@ -75,8 +75,8 @@ if [ "$web" = yes ]; then
     echo "== page"
     # Where this release's Qt is older than 6.8 the web command builds the committed HEAD, the
     # tarball's very source, in a Debian 13 root; where it is not, the tarball is built here.
-    qt_tools=$(apt-cache policy qt6-base-dev-tools 2>/dev/null | awk '/Candidate:/ { print $2 }')
-    if [ -n "$qt_tools" ] && dpkg --compare-versions "$qt_tools" ge 6.8; then
+    . scripts/page-qt.sh
+    if page_built_here; then
         QEL_WEB_QT="${QEL_WEB_QT:-$root/build/web/qt}" "$src/scripts/build-web.sh"
         site="$src/build/web/site"
     else

@@ -10,16 +10,7 @@ set -euo pipefail
 . "$1"
 case=$2
 here=$(dirname "$0")
-. "$here/../check.sh"
-. "$source_dir/scripts/wine-session.sh"
-work=$(mktemp -d)
-cleanup() {
-    wine_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-unset WINEPATH
+. "$here/session.sh"
 
 uninstalls='Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # The uninstall entry for the user (HKCU) or for every user (HKLM).

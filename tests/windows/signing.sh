@@ -11,23 +11,19 @@
 set -euo pipefail
 . "$1"
 here=$(dirname "$0")
-. "$here/../check.sh"
-. "$source_dir/scripts/wine-session.sh"
+. "$here/session.sh"
 build=$build_dir
 signed="$(dirname "$build")/signed"
-work=$(mktemp -d)
 # The settings' path stays the same from run to run, so that the signed build keeps its
 # configuration and signs again whenever the file is made anew.
 settings="$(dirname "$build")/throwaway-signing"
 server=""
+# Besides the session's own: the time-stamp server and the throwaway settings.
 cleanup() {
     wine_stop
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
     rm -rf "$work" "$settings"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-unset WINEPATH
 
 # The code-signing certificate, its key put on a fresh token and deleted here.
 rm -rf "$settings"

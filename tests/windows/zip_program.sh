@@ -7,16 +7,7 @@
 set -euo pipefail
 . "$1"
 case=$2
-. "$(dirname "$0")/../check.sh"
-. "$source_dir/scripts/wine-session.sh"
-work=$(mktemp -d)
-cleanup() {
-    wine_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-unset WINEPATH
+. "$(dirname "$0")/session.sh"
 
 wine_start_x
 openbox >/dev/null 2>&1 &
